@@ -1,0 +1,110 @@
+// Device services: the wall clock, the system language, the data folder, files and the debug log.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nl {
+
+// Local wall-clock time as a tick count: 100 ns intervals since 0001-01-01 00:00:00
+// (proleptic Gregorian), no time zone attached. This is the form saved games store.
+using Ticks = std::int64_t;
+inline constexpr Ticks kTicksPerSecond = 10'000'000;
+
+struct CivilTime {
+    int year = 1, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+    int millisecond = 0;
+    int sub_millisecond_ticks = 0;  // 0..9999, the ticks below one millisecond
+};
+
+Ticks ticks_from_civil(const CivilTime& t);
+CivilTime civil_from_ticks(Ticks ticks);
+// "YYYY-MM-DDTHH:MM:SS[.fff]" -> ticks; nullopt when the text is not such a time.
+std::optional<Ticks> parse_iso_local(std::string_view text);
+// Decimal digits of a tick count, the saved form of an instant.
+std::string ticks_to_text(Ticks ticks);
+// A plain decimal 64-bit integer (optional leading '-'); nullopt for anything else.
+std::optional<Ticks> ticks_from_text(std::string_view text);
+// "{h}:{mm}:{ss}": whole hours including days, two-digit minutes and seconds, each truncated.
+// A negative span shows its magnitude with a leading '-'.
+std::string remaining_time_label(Ticks span);
+
+// The local wall clock; tests and the script driver inject their own.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual Ticks now() const = 0;
+};
+
+// The machine's local time.
+class SystemClock final : public Clock {
+public:
+    Ticks now() const override;
+};
+
+// A clock that moves only when told to.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(Ticks start = 0) : now_(start) {}
+    Ticks now() const override { return now_; }
+    void set(Ticks t) { now_ = t; }
+    void advance(Ticks dt) { now_ += dt; }
+
+private:
+    Ticks now_;
+};
+
+// The debug log: fixed diagnostic lines. Goes to a file, optionally to standard error, and is
+// kept in memory so the script driver can look for lines.
+class Log {
+public:
+    Log() = default;
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    // Appends to `path` from now on (the folder must exist); false when it cannot be opened.
+    bool open_file(const std::string& path);
+    void set_echo_to_stderr(bool on) { echo_ = on; }
+    void write(std::string_view line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view line) const;
+
+private:
+    std::FILE* file_ = nullptr;
+    bool echo_ = false;
+    std::vector<std::string> lines_;
+};
+
+// The English name of the system language ("Japanese", "English", "French", ...), from
+// LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order; "English" when none names a language.
+std::string system_language_from_environment();
+// English name for an ISO 639-1 code such as "ja"; the code itself when unknown.
+std::string language_name_for_code(std::string_view code);
+
+// The data folder: $XDG_DATA_HOME/nerilune, else ~/.local/share/nerilune.
+std::string default_data_dir();
+// Creates the folder and its parents; false when that fails.
+bool make_dirs(const std::string& path);
+bool file_exists(const std::string& path);
+// Length in bytes, or -1 when the file does not exist.
+std::int64_t file_length(const std::string& path);
+
+// What the game asks of the device; one per run, owned by the app.
+struct Device {
+    Clock* clock = nullptr;
+    Log* log = nullptr;
+    std::string data_dir;
+    std::function<std::string()> system_language;  // the language's English name, asked anew
+    std::function<bool()> network_reachable;
+    // Opens an outside address in the browser (xdg-open, no shell); headless runs only log it.
+    std::function<void(const std::string&)> open_url;
+};
+
+}  // namespace nl

@@ -1,0 +1,581 @@
+// The component engine: objects in scenes, components with lifecycle hooks, game time,
+// delayed calls addressed by method, timed sequences (C++20 coroutines), transforms, templates,
+// scene loading and one seedable random generator.
+//
+// One frame runs, in this order: pending on_start calls; physics steps (each: on_physics_step,
+// world step, new trigger contacts); input and UI pointer events; on_frame; due delayed calls and
+// sequences waiting on time or the next frame; on_late_frame; rendering; sequences waiting on the
+// end of the frame; then objects destroyed during the frame disappear, and a finished scene load
+// takes effect.
+#pragma once
+
+#include <array>
+#include <coroutine>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace nl {
+
+class Engine;
+class Object;
+class Component;
+class Prefs;
+struct Device;
+
+// ---------------------------------------------------------------------------------------------
+// Transform: y up, x right, +z forward. Euler angles in degrees, applied z, then x, then y.
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Vec3 local_position() const { return local_position_; }
+    Quat local_rotation() const { return local_rotation_; }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_rotation(Quat q) { local_rotation_ = normalize_quat(q); }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+
+    Vec3 position() const;
+    void set_position(Vec3 world);
+    Quat rotation() const;
+    void set_rotation(Quat world);
+    Vec3 euler_angles() const { return euler_from_quat(rotation()); }
+    void set_euler_angles(Vec3 degrees) { set_rotation(quat_from_euler(degrees)); }
+    // The world scale, ignoring any rotation between the levels (enough for uniform scales).
+    Vec3 lossy_scale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+    // Moves by `delta` expressed in this object's own axes.
+    void translate_local(Vec3 delta) { set_position(position() + rotation() * delta); }
+    void translate_world(Vec3 delta) { set_position(position() + delta); }
+
+    Mat4 local_to_world() const;
+    Vec3 transform_point(Vec3 local) const;          // local -> world
+    Vec3 inverse_transform_point(Vec3 world) const;  // world -> local
+
+    Object& owner() const { return owner_; }
+
+private:
+    Object& owner_;
+    Vec3 local_position_{0.0f};
+    Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 local_scale_{1.0f};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Timed sequences.
+
+// A routine of a component that can wait: `co_await seconds(t)`, `co_await next_frame()`,
+// `co_await end_of_frame()`. Return it from a member function and hand it to Component::start.
+class Sequence {
+public:
+    enum class Wait { none, seconds, next_frame, end_of_frame };
+    struct promise_type {
+        Wait wait = Wait::none;
+        double seconds = 0.0;
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Sequence& operator=(Sequence&&) = delete;
+    Sequence(const Sequence&) = delete;
+    ~Sequence() {
+        if (handle_) handle_.destroy();
+    }
+    Handle release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+
+private:
+    explicit Sequence(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+struct WaitAwaiter {
+    Sequence::Wait kind;
+    double secs = 0.0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept {
+        h.promise().wait = kind;
+        h.promise().seconds = secs;
+    }
+    void await_resume() const noexcept {}
+};
+inline WaitAwaiter seconds(double s) { return {Sequence::Wait::seconds, s}; }
+inline WaitAwaiter next_frame() { return {Sequence::Wait::next_frame, 0.0}; }
+inline WaitAwaiter end_of_frame() { return {Sequence::Wait::end_of_frame, 0.0}; }
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls are addressed by the member function they call.
+
+struct MethodKey {
+    std::type_index type{typeid(void)};
+    std::array<unsigned char, 16> bytes{};
+    bool operator==(const MethodKey&) const = default;
+
+    template <class T>
+    static MethodKey of(void (T::*m)()) {
+        static_assert(sizeof(m) <= 16, "unexpected member function pointer size");
+        MethodKey k;
+        k.type = std::type_index(typeid(T));
+        std::memcpy(k.bytes.data(), &m, sizeof(m));
+        return k;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Components.
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Object& object() const { return *object_; }
+    Engine& engine() const;
+    Transform& transform() const;
+
+    // Lifecycle hooks. on_create once when the object is first active in the hierarchy;
+    // on_enable each time it becomes active; on_disable each time it stops being active;
+    // on_start once, before the first physics step or frame after it became active.
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_start() {}
+    virtual void on_frame() {}
+    virtual void on_late_frame() {}
+    virtual void on_physics_step() {}
+    virtual void on_trigger_enter(Object& /*other*/) {}
+    virtual void on_app_pause(bool /*paused*/) {}
+    virtual void on_app_quit() {}
+    virtual void on_destroy() {}
+
+    // Pointer events of UI objects, sent to the top-most UI object under the pointer.
+    virtual void on_pointer_press() {}
+    virtual void on_pointer_release() {}
+    virtual void on_hover_in() {}
+    virtual void on_hover_out() {}
+    virtual void on_select() {}
+    virtual void on_deselect() {}
+    virtual void on_click() {}
+    virtual void on_double_click() {}
+
+    // Calls `m` on this component `secs` seconds of game time from now. Several calls of one
+    // method may be pending; they go on while the object is inactive.
+    template <class T>
+    void invoke(void (T::*m)(), double secs);
+    // Removes every pending call of `m` on this component, and no other.
+    template <class T>
+    void cancel_invoke(void (T::*m)());
+    template <class T>
+    bool is_invoking(void (T::*m)()) const;
+    void cancel_all_invokes();
+
+    // Runs the sequence at once up to its first wait; it then belongs to this component and
+    // stops when the object becomes inactive or is destroyed.
+    void start(Sequence seq);
+    void stop_all_sequences();
+
+    bool started() const { return started_; }
+    bool created() const { return created_; }
+
+private:
+    friend class Engine;
+    friend class Object;
+    void invoke_keyed(MethodKey key, std::function<void()> fn, double secs);
+    void cancel_keyed(const MethodKey& key);
+    bool has_keyed(const MethodKey& key) const;
+
+    Object* object_ = nullptr;
+    bool created_ = false;
+    bool started_ = false;
+    bool start_queued_ = false;
+    std::uint64_t order_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Objects.
+
+class Object {
+public:
+    Object(Engine& engine, std::string name, std::uint64_t id);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string t) { tag_ = std::move(t); }
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    void set_active(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    // Keeps the world position, rotation and (roughly) scale unless `keep_world` is false.
+    void set_parent(Object* parent, bool keep_world = true);
+    // A descendant by name, depth first (children in order, then theirs); nullptr if none.
+    Object* find_descendant(std::string_view name) const;
+
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* get_in_children() const;  // this object first, then descendants depth first
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Engine& engine() const { return engine_; }
+    std::uint64_t id() const { return id_; }
+    bool destroying() const { return destroying_; }
+    // Marks this object and its descendants to disappear at the end of the frame.
+    void destroy();
+
+    bool keeps_across_scenes() const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    void attach(std::unique_ptr<Component> c);
+    void refresh_active(bool parent_active);
+
+    Engine& engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::uint64_t id_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = false;
+    bool destroying_ = false;
+    bool keep_across_scenes_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A template is a named function that fills a fresh root object (and may add children).
+// Its instances are named after the template with "(Clone)" appended.
+struct Template {
+    std::string name;
+    std::function<void(Object& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Random: one seedable generator. A float draw between a and b may return either end; an
+// integer draw from a to b returns a to b - 1.
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) { reseed(seed); }
+    void reseed(std::uint64_t seed);
+    float range(float a, float b);
+    int range(int a, int b);
+    std::uint64_t next_u64();
+
+private:
+    std::array<std::uint64_t, 4> s_{};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hooks the platform plugs into the frame.
+
+class PhysicsSystem {
+public:
+    virtual ~PhysicsSystem() = default;
+    // Advances the world by one fixed step and reports new trigger contacts
+    // (Engine::dispatch_trigger_enter).
+    virtual void step(float dt) = 0;
+};
+
+// The UI pointer dispatch and anything else that must see the frame's input before on_frame.
+class InputSystem {
+public:
+    virtual ~InputSystem() = default;
+    virtual void dispatch() = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render() = 0;
+};
+
+// A scene load in progress; done() turns true once the new scene has been built.
+struct SceneLoad {
+    std::string scene;
+    bool done = false;
+};
+
+// The scene fader's state for whoever draws it: 0 clear, 1 fully covered.
+struct FadeState {
+    bool active = false;
+    std::string target;
+    double out_seconds = 0.0;
+    double elapsed = 0.0;
+    bool loaded = false;
+    float cover = 0.0f;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pointer input as the frame sees it: the primary button or the one touch.
+
+struct PointerInput {
+    bool down = false;       // went down in this frame
+    bool up = false;         // went up in this frame
+    bool held = false;       // is down now
+    Vec2 position{0.0f};     // logical screen point, origin top-left, 720 x 1280
+    bool multi_touch = true;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class Engine {
+public:
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr int kMaxStepsPerFrame = 5;
+
+    Engine(Prefs& prefs, Device& device);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Prefs& prefs() const { return prefs_; }
+    Device& device() const { return device_; }
+    Random& random() { return random_; }
+    PointerInput& pointer() { return pointer_; }
+
+    // --- objects
+    Object& create(std::string name, Object* parent = nullptr);
+    Object& instantiate(const Template& t, Object* parent = nullptr);
+    Object& instantiate(const Template& t, Vec3 position, Quat rotation);
+    // Active objects only, in creation order.
+    Object* find(std::string_view name) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // Any loaded object: active ones first, then inactive; for tools and the script driver.
+    Object* find_any(std::string_view name) const;
+    std::vector<Object*> all_objects() const;
+    template <class T>
+    T* find_component(std::string_view object_name) const;
+    template <class T>
+    std::vector<T*> all_components() const;
+    void keep_across_scenes(Object& o);
+    bool alive(const Object* o) const;
+
+    // Everything created inside a build scope wakes (on_create, on_enable) when the outermost
+    // scope ends, so that components can find every object of the scene.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& e) : e_(e) { ++e_.build_depth_; }
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& e_;
+    };
+
+    // --- scenes
+    using SceneBuilder = std::function<void(Engine&)>;
+    void register_scene(std::string name, SceneBuilder build);
+    bool has_scene(std::string_view name) const;
+    // Direct, asynchronous load: the new scene is built at the end of the next frame.
+    std::shared_ptr<const SceneLoad> load_scene_async(const std::string& name);
+    // Immediate load, used to start the app on its first scene.
+    void load_scene_now(const std::string& name);
+    // Faded load: covers the screen over `secs`, loads, then uncovers over the same time.
+    void fade_to_scene(const std::string& name, double secs);
+    const FadeState& fade() const { return fade_; }
+    const std::string& active_scene() const { return active_scene_; }
+    const std::string& first_scene() const { return first_scene_; }
+    void set_first_scene(std::string name) { first_scene_ = std::move(name); }
+
+    // --- time
+    double time() const { return time_; }
+    float delta_time() const { return in_physics_ ? kFixedStep : delta_; }
+    float fixed_delta_time() const { return kFixedStep; }
+    std::uint64_t frame_count() const { return frame_; }
+    void set_capture_framerate(int fps) { capture_framerate_ = fps; }
+    int capture_framerate() const { return capture_framerate_; }
+    void set_target_framerate(int fps) { target_framerate_ = fps; }
+    int target_framerate() const { return target_framerate_; }
+
+    // --- the loop
+    void frame(double real_dt);
+    void set_physics(PhysicsSystem* p) { physics_ = p; }
+    void set_input_system(InputSystem* i) { input_ = i; }
+    void set_renderer(Renderer* r) { renderer_ = r; }
+    void dispatch_trigger_enter(Object& self, Object& other);
+    void pause(bool paused);
+    bool paused() const { return paused_; }
+    void quit();
+    bool quitting() const { return quitting_; }
+    // Destroys every object, persistent ones included (end of the app).
+    void shutdown();
+
+    // Calls `fn` for each object that is active, in creation order, skipping ones that go away.
+    void for_each_active_component(const std::function<void(Component&)>& fn);
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct Pending {
+        Component* owner;
+        MethodKey key;
+        std::function<void()> fn;
+        double due;
+        std::uint64_t frame;
+        std::uint64_t order;
+        bool cancelled = false;
+    };
+    struct Running {
+        Component* owner;
+        Sequence::Handle handle;
+        std::uint64_t frame;  // frame in which it last suspended
+        double due;
+        bool cancelled = false;
+        bool executing = false;
+    };
+
+    void register_object(std::unique_ptr<Object> o);
+    void register_component(Component& c);
+    void became_active(Object& o);
+    void create_pending(Object& o);  // on_create + on_enable for components not yet created
+    void queue_start(Component& c);
+    void became_inactive(Object& o);
+    void flush_wake_queue();
+    void run_pending_starts();
+    void run_physics(double dt);
+    void run_delayed_calls();
+    void run_sequences(bool end_of_frame_pass);
+    void resume(std::size_t index);
+    void stop_sequences_of(const Component& c);
+    void sweep_sequences();
+    void destroy_marked();
+    void destroy_now(Object& o);
+    void unload_scene();
+    void advance_fade(double dt);
+
+    Prefs& prefs_;
+    Device& device_;
+    Random random_;
+    PointerInput pointer_;
+
+    std::vector<std::unique_ptr<Object>> objects_;  // creation order
+    std::vector<Component*> components_;            // creation order
+    std::vector<Object*> wake_queue_;
+    std::vector<Component*> start_queue_;
+    std::vector<Pending> pending_;
+    std::vector<Running> running_;
+    std::uint64_t next_object_id_ = 1;
+    std::uint64_t next_order_ = 1;
+    int build_depth_ = 0;
+    bool any_destroy_ = false;
+
+    std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+    std::string active_scene_;
+    std::string first_scene_;
+    std::shared_ptr<SceneLoad> scene_load_;
+    std::uint64_t scene_load_frame_ = 0;
+    FadeState fade_;
+
+    double time_ = 0.0;
+    float delta_ = 0.0f;
+    double physics_accumulator_ = 0.0;
+    bool in_physics_ = false;
+    std::uint64_t frame_ = 0;
+    int capture_framerate_ = 0;
+    int target_framerate_ = 60;
+    bool paused_ = false;
+    bool quitting_ = false;
+
+    PhysicsSystem* physics_ = nullptr;
+    InputSystem* input_ = nullptr;
+    Renderer* renderer_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Template implementations.
+
+inline Engine& Component::engine() const { return object_->engine(); }
+inline Transform& Component::transform() const { return object_->transform(); }
+
+template <class T>
+void Component::invoke(void (T::*m)(), double secs) {
+    T* self = dynamic_cast<T*>(this);
+    invoke_keyed(MethodKey::of(m), [self, m] { (self->*m)(); }, secs);
+}
+template <class T>
+void Component::cancel_invoke(void (T::*m)()) {
+    cancel_keyed(MethodKey::of(m));
+}
+template <class T>
+bool Component::is_invoking(void (T::*m)()) const {
+    return has_keyed(MethodKey::of(m));
+}
+
+template <class T, class... Args>
+T& Object::add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+}
+template <class T>
+T* Object::get() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+template <class T>
+T* Object::get_in_children() const {
+    if (T* t = get<T>()) return t;
+    for (Object* ch : children_)
+        if (T* t = ch->get_in_children<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Engine::find_component(std::string_view object_name) const {
+    Object* o = find(object_name);
+    return o ? o->get<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Engine::all_components() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (!c->object().destroying())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+}  // namespace nl

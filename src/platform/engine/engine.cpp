@@ -1,0 +1,665 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/device.h"
+
+namespace nl {
+
+namespace {
+// Times are sums of frame lengths; a wait that is due "now" must not slip a frame to rounding.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+void Sequence::promise_type::unhandled_exception() { throw; }
+
+// ---------------------------------------------------------------------------------------------
+// Transform
+
+Vec3 Transform::position() const {
+    const Object* p = owner_.parent();
+    return p ? p->transform().transform_point(local_position_) : local_position_;
+}
+
+void Transform::set_position(Vec3 world) {
+    const Object* p = owner_.parent();
+    local_position_ = p ? p->transform().inverse_transform_point(world) : world;
+}
+
+Quat Transform::rotation() const {
+    const Object* p = owner_.parent();
+    return p ? normalize_quat(p->transform().rotation() * local_rotation_) : local_rotation_;
+}
+
+void Transform::set_rotation(Quat world) {
+    const Object* p = owner_.parent();
+    world = normalize_quat(world);
+    local_rotation_ = p ? normalize_quat(glm::inverse(p->transform().rotation()) * world) : world;
+}
+
+Vec3 Transform::lossy_scale() const {
+    const Object* p = owner_.parent();
+    return p ? p->transform().lossy_scale() * local_scale_ : local_scale_;
+}
+
+Mat4 Transform::local_to_world() const {
+    Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+             glm::scale(Mat4(1.0f), local_scale_);
+    const Object* p = owner_.parent();
+    return p ? p->transform().local_to_world() * m : m;
+}
+
+Vec3 Transform::transform_point(Vec3 local) const {
+    return Vec3(local_to_world() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 world) const {
+    return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component
+
+void Component::invoke_keyed(MethodKey key, std::function<void()> fn, double secs) {
+    Engine& e = engine();
+    e.pending_.push_back(Engine::Pending{this, key, std::move(fn), e.time_ + std::max(0.0, secs),
+                                         e.frame_, e.next_order_++});
+}
+
+void Component::cancel_keyed(const MethodKey& key) {
+    for (auto& p : engine().pending_)
+        if (p.owner == this && p.key == key) p.cancelled = true;
+}
+
+bool Component::has_keyed(const MethodKey& key) const {
+    for (const auto& p : engine().pending_)
+        if (p.owner == this && p.key == key && !p.cancelled) return true;
+    return false;
+}
+
+void Component::cancel_all_invokes() {
+    for (auto& p : engine().pending_)
+        if (p.owner == this) p.cancelled = true;
+}
+
+void Component::start(Sequence seq) {
+    Engine& e = engine();
+    Sequence::Handle h = seq.release();
+    if (!h) return;
+    if (!object_->active_in_hierarchy() || object_->destroying()) {
+        // Like a routine started on an inactive object: it never runs.
+        h.destroy();
+        return;
+    }
+    e.running_.push_back(Engine::Running{this, h, e.frame_, 0.0});
+    // By index: the list may grow while the routine runs.
+    e.resume(e.running_.size() - 1);
+}
+
+void Component::stop_all_sequences() { engine().stop_sequences_of(*this); }
+
+// ---------------------------------------------------------------------------------------------
+// Object
+
+Object::Object(Engine& engine, std::string name, std::uint64_t id)
+    : engine_(engine), name_(std::move(name)), id_(id), transform_(*this) {}
+
+Object::~Object() = default;
+
+void Object::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    engine_.register_component(ref);
+    if (active_in_hierarchy_) {
+        if (engine_.build_depth_ > 0) {
+            engine_.wake_queue_.push_back(this);
+        } else {
+            engine_.create_pending(*this);
+        }
+    }
+}
+
+void Object::set_active(bool on) {
+    if (active_self_ == on) return;
+    active_self_ = on;
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void Object::refresh_active(bool parent_active) {
+    const bool now = parent_active && active_self_ && !destroying_;
+    if (now == active_in_hierarchy_) {
+        // Children may still change if only they flipped; nothing to do at this level.
+        return;
+    }
+    active_in_hierarchy_ = now;
+    if (now) {
+        engine_.became_active(*this);
+    } else {
+        engine_.became_inactive(*this);
+    }
+    for (Object* ch : std::vector<Object*>(children_)) ch->refresh_active(active_in_hierarchy_);
+}
+
+void Object::set_parent(Object* parent, bool keep_world) {
+    if (parent == parent_ || parent == this) return;
+    const Vec3 wp = transform_.position();
+    const Quat wr = transform_.rotation();
+    const Vec3 ws = transform_.lossy_scale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keep_world) {
+        transform_.set_position(wp);
+        transform_.set_rotation(wr);
+        const Vec3 ps = parent_ ? parent_->transform_.lossy_scale() : Vec3(1.0f);
+        transform_.set_local_scale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x,
+                                        ps.y != 0 ? ws.y / ps.y : ws.y,
+                                        ps.z != 0 ? ws.z / ps.z : ws.z));
+    }
+    refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+Object* Object::find_descendant(std::string_view n) const {
+    for (Object* ch : children_) {
+        if (ch->name_ == n) return ch;
+        if (Object* d = ch->find_descendant(n)) return d;
+    }
+    return nullptr;
+}
+
+void Object::destroy() {
+    if (destroying_) return;
+    destroying_ = true;
+    engine_.any_destroy_ = true;
+    for (Object* ch : children_) ch->destroy();
+}
+
+bool Object::keeps_across_scenes() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->keep_across_scenes_) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random: xoshiro256** seeded by splitmix64, the same numbers on every platform.
+
+namespace {
+std::uint64_t splitmix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+void Random::reseed(std::uint64_t seed) {
+    for (auto& v : s_) v = splitmix(seed);
+}
+
+std::uint64_t Random::next_u64() {
+    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+float Random::range(float a, float b) {
+    // 24 bits over [0, 1] inclusive, so both ends can come up.
+    const double u = static_cast<double>(next_u64() >> 40) / static_cast<double>((1u << 24) - 1);
+    return static_cast<float>(a + (static_cast<double>(b) - a) * u);
+}
+
+int Random::range(int a, int b) {
+    if (b <= a) return a;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    return static_cast<int>(a + static_cast<std::int64_t>(next_u64() % span));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+Engine::Engine(Prefs& prefs, Device& device) : prefs_(prefs), device_(device) {}
+
+Engine::~Engine() { shutdown(); }
+
+Engine::BuildScope::~BuildScope() {
+    if (--e_.build_depth_ == 0) e_.flush_wake_queue();
+}
+
+Object& Engine::create(std::string name, Object* parent) {
+    auto o = std::make_unique<Object>(*this, std::move(name), next_object_id_++);
+    Object& ref = *o;
+    register_object(std::move(o));
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    }
+    ref.refresh_active(parent ? parent->active_in_hierarchy_ : true);
+    return ref;
+}
+
+Object& Engine::instantiate(const Template& t, Object* parent) {
+    BuildScope scope(*this);
+    Object& root = create(t.name + "(Clone)", parent);
+    if (t.build) t.build(root);
+    return root;
+}
+
+Object& Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
+    BuildScope scope(*this);
+    Object& root = create(t.name + "(Clone)");
+    root.transform().set_position(position);
+    root.transform().set_rotation(rotation);
+    if (t.build) t.build(root);
+    return root;
+}
+
+void Engine::register_object(std::unique_ptr<Object> o) { objects_.push_back(std::move(o)); }
+
+void Engine::register_component(Component& c) {
+    c.order_ = next_order_++;
+    components_.push_back(&c);
+}
+
+Object* Engine::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->active_in_hierarchy_ && !o->destroying_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const auto& o : objects_)
+        if (o->active_in_hierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+Object* Engine::find_any(std::string_view name) const {
+    if (Object* o = find(name)) return o;
+    for (const auto& o : objects_)
+        if (!o->destroying_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Engine::all_objects() const {
+    std::vector<Object*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_)
+        if (!o->destroying_) out.push_back(o.get());
+    return out;
+}
+
+bool Engine::alive(const Object* o) const {
+    if (!o) return false;
+    for (const auto& p : objects_)
+        if (p.get() == o) return !p->destroying_;
+    return false;
+}
+
+void Engine::keep_across_scenes(Object& o) {
+    // Only a root can be kept, as in most engines; a child is kept with its root.
+    Object* root = &o;
+    while (root->parent_) root = root->parent_;
+    root->keep_across_scenes_ = true;
+}
+
+void Engine::became_active(Object& o) {
+    // Components already created are enabled at once; creating new ones waits for the end of
+    // an open build scope, so that they can find every object of the scene or template.
+    bool uncreated = false;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.created_) {
+            uncreated = true;
+            continue;
+        }
+        if (!o.active_in_hierarchy_ || o.destroying_) return;
+        c.on_enable();
+        queue_start(c);
+    }
+    if (!uncreated) return;
+    if (build_depth_ > 0) {
+        wake_queue_.push_back(&o);
+        return;
+    }
+    create_pending(o);
+}
+
+void Engine::queue_start(Component& c) {
+    if (!c.started_ && !c.start_queued_) {
+        c.start_queued_ = true;
+        start_queue_.push_back(&c);
+    }
+}
+
+void Engine::create_pending(Object& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.created_) continue;
+        if (!o.active_in_hierarchy_ || o.destroying_) return;
+        c.created_ = true;
+        c.on_create();
+        if (!o.active_in_hierarchy_ || o.destroying_) return;
+        c.on_enable();
+        queue_start(c);
+    }
+}
+
+void Engine::became_inactive(Object& o) {
+    for (auto& c : o.components_) {
+        stop_sequences_of(*c);
+        if (c->created_) c->on_disable();
+    }
+}
+
+void Engine::flush_wake_queue() {
+    // Wake in creation order; an object may be queued more than once.
+    while (!wake_queue_.empty()) {
+        std::vector<Object*> q;
+        q.swap(wake_queue_);
+        std::sort(q.begin(), q.end(), [](Object* a, Object* b) { return a->id_ < b->id_; });
+        q.erase(std::unique(q.begin(), q.end()), q.end());
+        for (Object* o : q)
+            if (o->active_in_hierarchy_ && !o->destroying_) create_pending(*o);
+    }
+}
+
+void Engine::for_each_active_component(const std::function<void(Component&)>& fn) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        Object& o = *c->object_;
+        if (!c->started_ || o.destroying_ || !o.active_in_hierarchy_) continue;
+        fn(*c);
+    }
+}
+
+void Engine::run_pending_starts() {
+    // Starts queued by other starts run in the same pass.
+    std::size_t i = 0;
+    std::vector<Component*> keep;
+    while (i < start_queue_.size()) {
+        Component* c = start_queue_[i++];
+        Object& o = *c->object_;
+        if (o.destroying_) continue;
+        if (!o.active_in_hierarchy_) {
+            keep.push_back(c);
+            continue;
+        }
+        if (c->started_) continue;
+        c->started_ = true;
+        c->on_start();
+    }
+    start_queue_ = std::move(keep);
+    for (Component* c : start_queue_) c->start_queued_ = true;
+}
+
+void Engine::run_physics(double dt) {
+    physics_accumulator_ += dt;
+    int steps = 0;
+    while (physics_accumulator_ + kTimeEpsilon >= kFixedStep && steps < kMaxStepsPerFrame) {
+        physics_accumulator_ -= kFixedStep;
+        ++steps;
+        in_physics_ = true;
+        for_each_active_component([](Component& c) { c.on_physics_step(); });
+        if (physics_) physics_->step(kFixedStep);
+        in_physics_ = false;
+    }
+    // A long stall is not caught up on: the world slows down instead of spiralling.
+    if (physics_accumulator_ > kFixedStep) physics_accumulator_ = 0.0;
+}
+
+void Engine::dispatch_trigger_enter(Object& self, Object& other) {
+    if (self.destroying_ || !self.active_in_hierarchy_) return;
+    for (std::size_t i = 0; i < self.components_.size(); ++i) {
+        Component& c = *self.components_[i];
+        if (c.created_) c.on_trigger_enter(other);
+    }
+}
+
+void Engine::run_delayed_calls() {
+    // Calls made from calls run in a later frame, never in this pass. The list only grows
+    // during the pass, so indices hold.
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending& p = pending_[i];
+        if (!p.cancelled && p.frame < frame_ && p.due <= time_ + kTimeEpsilon) due.push_back(i);
+    }
+    std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+        if (pending_[a].due != pending_[b].due) return pending_[a].due < pending_[b].due;
+        return pending_[a].order < pending_[b].order;
+    });
+    for (std::size_t i : due) {
+        if (pending_[i].cancelled) continue;
+        pending_[i].cancelled = true;
+        std::function<void()> fn = std::move(pending_[i].fn);
+        if (!pending_[i].owner->object_->destroying_) fn();
+    }
+    std::erase_if(pending_, [](const Pending& p) { return p.cancelled; });
+}
+
+void Engine::resume(std::size_t index) {
+    // The list only grows while a routine runs (stops just mark entries), so the index holds.
+    Sequence::Handle h = running_[index].handle;
+    running_[index].executing = true;
+    h.promise().wait = Sequence::Wait::none;
+    h.resume();
+    Running& r = running_[index];
+    r.executing = false;
+    if (h.done()) {
+        r.cancelled = true;
+    } else {
+        r.frame = frame_;
+        r.due = time_ + h.promise().seconds;
+    }
+}
+
+void Engine::run_sequences(bool end_of_frame_pass) {
+    // Routines started during this pass have frame == frame_ and wait for a later one.
+    const std::size_t n = running_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Running& r = running_[i];
+        if (r.cancelled || r.executing || r.frame > frame_) continue;
+        const Sequence::Wait w = r.handle.promise().wait;
+        bool ready = false;
+        if (end_of_frame_pass) {
+            ready = w == Sequence::Wait::end_of_frame;
+        } else if (w == Sequence::Wait::next_frame) {
+            ready = r.frame < frame_;
+        } else if (w == Sequence::Wait::seconds) {
+            ready = r.frame < frame_ && r.due <= time_ + kTimeEpsilon;
+        }
+        if (ready) resume(i);
+    }
+    sweep_sequences();
+}
+
+void Engine::stop_sequences_of(const Component& c) {
+    // Only marks: a routine may be running right now, and the list must not shrink mid-pass.
+    for (auto& r : running_)
+        if (r.owner == &c) r.cancelled = true;
+}
+
+void Engine::sweep_sequences() {
+    for (auto& r : running_)
+        if (r.cancelled && !r.executing && r.handle) {
+            r.handle.destroy();
+            r.handle = nullptr;
+        }
+    std::erase_if(running_, [](const Running& r) { return !r.handle; });
+}
+
+void Engine::destroy_now(Object& o) {
+    for (auto& c : o.components_) {
+        stop_sequences_of(*c);
+        c->cancel_all_invokes();
+        if (c->created_) {
+            if (o.active_in_hierarchy_) c->on_disable();
+            c->on_destroy();
+        }
+    }
+    o.active_in_hierarchy_ = false;
+}
+
+void Engine::destroy_marked() {
+    if (!any_destroy_) return;
+    any_destroy_ = false;
+    std::vector<Object*> doomed;
+    for (auto& o : objects_)
+        if (o->destroying_) doomed.push_back(o.get());
+    for (Object* o : doomed) destroy_now(*o);
+    sweep_sequences();
+    // Detach from surviving parents, then free.
+    for (Object* o : doomed) {
+        if (o->parent_ && !o->parent_->destroying_) {
+            auto& sib = o->parent_->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        }
+    }
+    std::erase_if(components_, [](Component* c) { return c->object_->destroying_; });
+    std::erase_if(start_queue_, [](Component* c) { return c->object_->destroying_; });
+    std::erase_if(wake_queue_, [](Object* o) { return o->destroying_; });
+    std::erase_if(pending_, [](const Pending& p) { return p.owner->object_->destroying_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroying_; });
+}
+
+void Engine::register_scene(std::string name, SceneBuilder build) {
+    for (auto& s : scenes_)
+        if (s.first == name) {
+            s.second = std::move(build);
+            return;
+        }
+    scenes_.emplace_back(std::move(name), std::move(build));
+}
+
+bool Engine::has_scene(std::string_view name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(),
+                       [&](const auto& s) { return s.first == name; });
+}
+
+void Engine::unload_scene() {
+    for (auto& o : objects_)
+        if (!o->keeps_across_scenes()) o->destroy();
+    destroy_marked();
+}
+
+void Engine::load_scene_now(const std::string& name) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const auto& s) { return s.first == name; });
+    if (it == scenes_.end()) {
+        if (device_.log) device_.log->write("Scene '" + name + "' is not registered");
+        return;
+    }
+    unload_scene();
+    active_scene_ = name;
+    SceneBuilder build = it->second;  // the builder may register scenes
+    BuildScope scope(*this);
+    build(*this);
+}
+
+std::shared_ptr<const SceneLoad> Engine::load_scene_async(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene = name;
+    if (!has_scene(name)) {
+        if (device_.log) device_.log->write("Scene '" + name + "' is not registered");
+        return load;
+    }
+    scene_load_ = load;
+    scene_load_frame_ = frame_;
+    return load;
+}
+
+void Engine::fade_to_scene(const std::string& name, double secs) {
+    if (fade_.active) return;  // one fade at a time, as a player would expect from one button
+    fade_ = FadeState{};
+    fade_.active = true;
+    fade_.target = name;
+    fade_.out_seconds = std::max(0.0, secs);
+}
+
+void Engine::advance_fade(double dt) {
+    if (!fade_.active) return;
+    fade_.elapsed += dt;
+    const double t = fade_.out_seconds;
+    if (!fade_.loaded) {
+        fade_.cover = t > 0 ? static_cast<float>(std::min(1.0, fade_.elapsed / t)) : 1.0f;
+        if (fade_.elapsed + kTimeEpsilon >= t) {
+            fade_.loaded = true;
+            fade_.elapsed = 0.0;
+            std::string target = fade_.target;
+            load_scene_now(target);
+        }
+    } else {
+        fade_.cover = t > 0 ? static_cast<float>(std::max(0.0, 1.0 - fade_.elapsed / t)) : 0.0f;
+        if (fade_.elapsed + kTimeEpsilon >= t) fade_ = FadeState{};
+    }
+}
+
+void Engine::frame(double real_dt) {
+    const double dt = capture_framerate_ > 0 ? 1.0 / capture_framerate_ : real_dt;
+    ++frame_;
+    time_ += dt;
+    delta_ = static_cast<float>(dt);
+
+    run_pending_starts();
+    run_physics(dt);
+    if (input_) input_->dispatch();
+    for_each_active_component([](Component& c) { c.on_frame(); });
+    run_delayed_calls();
+    run_sequences(false);
+    for_each_active_component([](Component& c) { c.on_late_frame(); });
+    if (renderer_) renderer_->render();
+    run_sequences(true);
+    destroy_marked();
+
+    if (scene_load_ && frame_ > scene_load_frame_) {
+        auto load = scene_load_;
+        scene_load_.reset();
+        load_scene_now(load->scene);
+        load->done = true;
+    }
+    advance_fade(dt);
+    pointer_.down = false;
+    pointer_.up = false;
+}
+
+void Engine::pause(bool p) {
+    if (paused_ == p) return;
+    paused_ = p;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->created_ && !c->object_->destroying_) c->on_app_pause(p);
+    }
+}
+
+void Engine::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->created_ && !c->object_->destroying_) c->on_app_quit();
+    }
+}
+
+void Engine::shutdown() {
+    for (auto& o : objects_) o->destroy();
+    destroy_marked();
+    pending_.clear();
+    for (auto& r : running_)
+        if (r.handle) r.handle.destroy();
+    running_.clear();
+}
+
+}  // namespace nl
