@@ -11,6 +11,8 @@
 
 namespace nl {
 
+class AudioOutput;
+
 // Local wall-clock time as a tick count: 100 ns intervals since 0001-01-01 00:00:00
 // (proleptic Gregorian), no time zone attached. This is the form saved games store.
 using Ticks = std::int64_t;
@@ -105,6 +107,7 @@ struct Device {
     std::function<bool()> network_reachable;
     // Opens an outside address in the browser (xdg-open, no shell); headless runs only log it.
     std::function<void(const std::string&)> open_url;
+    AudioOutput* audio = nullptr;
 };
 
 }  // namespace nl

@@ -320,7 +320,8 @@ public:
 class InputSystem {
 public:
     virtual ~InputSystem() = default;
-    virtual void dispatch() = 0;
+    virtual void dispatch() = 0;     // before on_frame
+    virtual void after_frame() {}    // right after on_frame
 };
 
 class Renderer {
@@ -431,6 +432,8 @@ public:
     // --- the loop
     void frame(double real_dt);
     void set_physics(PhysicsSystem* p) { physics_ = p; }
+    PhysicsSystem* physics() const { return physics_; }
+    InputSystem* input_system() const { return input_; }
     void set_input_system(InputSystem* i) { input_ = i; }
     void set_renderer(Renderer* r) { renderer_ = r; }
     void dispatch_trigger_enter(Object& self, Object& other);

@@ -617,6 +617,7 @@ void Engine::frame(double real_dt) {
     run_physics(dt);
     if (input_) input_->dispatch();
     for_each_active_component([](Component& c) { c.on_frame(); });
+    if (input_) input_->after_frame();
     run_delayed_calls();
     run_sequences(false);
     for_each_active_component([](Component& c) { c.on_late_frame(); });

@@ -1,0 +1,138 @@
+// Animation and effects: named animation states with a playback speed, CPU particle systems,
+// 3D text, and the procedural model an object shows. Everything here is data plus simulation;
+// the renderer only reads it, so headless runs behave exactly as windowed ones.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace nl {
+
+// Named states, each applying itself to the object as its time runs. Enabling the object
+// restarts the default state (the first one added), as a freshly shown panel opens again.
+class Animator : public Component {
+public:
+    struct State {
+        std::string name;
+        float length = 0.0f;  // seconds at speed 1; 0 means a state with no end
+        bool loop = false;
+        // t01: progress 0..1 (wrapped when looping); secs: time in the state.
+        std::function<void(Object&, float t01, float secs)> apply;
+    };
+    void add_state(State s);
+    bool has_state(std::string_view name) const;
+    // Restarts the named state; an unknown name is ignored (and logged once).
+    void play(std::string_view name);
+    const std::string& current() const { return current_; }
+    float state_time() const { return time_; }
+    // Runs steadily at `speed`, for looks such as a bell's pulse.
+    float phase() const { return phase_; }
+    float speed = 1.0f;
+
+    void on_enable() override;
+    void on_frame() override;
+
+private:
+    void apply_current();
+    std::vector<State> states_;
+    std::string current_;
+    float time_ = 0.0f;
+    float phase_ = 0.0f;
+};
+
+// The short scale-and-fade that panels use: "open" (the default) and "close".
+void add_panel_states(Animator& a);
+
+struct Particle {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
+    float age = 0.0f;
+    float life = 1.0f;
+    float size = 0.1f;
+    float spin = 0.0f;
+    float seed = 0.0f;
+};
+
+// A particle system simulated on the CPU in world space. A one-shot system stops emitting after
+// `duration` and counts as playing until its last particle has died.
+class ParticleSystem : public Component {
+public:
+    // Settings.
+    std::string look = "soft";  // what the renderer draws: "soft", "bubble", "heart", "feed", ...
+    float duration = 1.0f;
+    bool loop = false;
+    bool play_on_create = true;
+    float rate = 10.0f;          // particles per second while emitting
+    int burst = 0;               // particles emitted at once when playing starts
+    float lifetime = 1.0f;
+    float lifetime_spread = 0.0f;
+    float start_speed = 1.0f;
+    float speed_spread = 0.0f;
+    Vec3 direction{0, 1, 0};     // main direction; `cone` spreads around it (0..1)
+    float cone = 0.3f;
+    float radius = 0.1f;         // emission sphere
+    Vec3 box{0.0f};              // if non-zero: emission box half-extents instead of the sphere
+    float start_size = 0.2f;
+    float end_size_factor = 1.0f;
+    float drag = 0.0f;
+    float gravity_modifier = 0.0f;
+    Color color{1, 1, 1, 1};
+    Color end_color{1, 1, 1, 0};
+    int max_particles = 400;
+
+    void play();
+    void stop();  // stops emitting; live particles fade out
+    bool is_playing() const { return emitting_ || !particles_.empty(); }
+    bool emitting() const { return emitting_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void on_create() override;
+    void on_frame() override;
+
+private:
+    void emit_one();
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    float elapsed_ = 0.0f;
+    float emit_debt_ = 0.0f;
+    Random rng_;
+};
+
+// Text drawn in the 3D scene, facing the camera.
+class Text3D : public Component {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float size = 1.0f;  // world units of the glyph height at scale 1
+};
+
+// The procedural model an object shows; the art layer turns the mesh name into geometry.
+class Model : public Component {
+public:
+    std::string mesh;            // "jelly_1" .. "jelly_8", "tank", "bg_0" ..
+    Color tint{1, 1, 1, 1};      // multiplied into the model's own colours
+    float glow = 1.0f;
+    bool visible = true;
+};
+
+// Marks the camera the scene is seen through.
+class Camera : public Component {
+public:
+    float fov_y_degrees = 60.0f;
+    float near_plane = 0.1f;
+    float far_plane = 200.0f;
+    Color clear{0.02f, 0.04f, 0.1f, 1.0f};
+    // The ray from the camera through a logical screen point (720 x 1280, origin top-left).
+    void screen_ray(Vec2 point, Vec3& origin, Vec3& direction) const;
+    // Where a world point lands on the logical screen; z is the distance along the view.
+    Vec3 world_to_screen(Vec3 world) const;
+    Mat4 view() const;
+    Mat4 projection() const;
+};
+
+}  // namespace nl

@@ -1,0 +1,105 @@
+// Rigid-body physics: bodies with velocity, velocity changes, torque, drag and point velocity;
+// colliders, trigger volumes that report entering contacts, and ray casts. The object's
+// Transform is the truth between steps: a position set by game code moves the body, and each
+// step writes the body's new pose back.
+//
+// Drag model: every fixed step, linear velocity is multiplied by 1 / (1 + drag * dt) and angular
+// velocity by 1 / (1 + angular_drag * dt); a drag of 0 keeps the velocity.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/engine.h"
+
+namespace nl {
+
+class PhysicsWorld;
+
+class Rigidbody : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angular_drag = 0.05f;
+    bool use_gravity = true;
+    bool kinematic = false;  // moved only by its Transform; pushes others, feels nothing
+
+    Vec3 velocity() const;
+    void set_velocity(Vec3 v);
+    Vec3 angular_velocity() const;
+    void set_angular_velocity(Vec3 w);
+    // Adds to the velocity at once, whatever the mass.
+    void add_velocity_change(Vec3 dv);
+    // A torque in force mode: acts over the next fixed step through the inertia tensor.
+    void add_torque(Vec3 torque);
+    void add_force(Vec3 force);
+    // Velocity of the body at a world point, spin included.
+    Vec3 point_velocity(Vec3 world_point) const;
+
+    void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class Collider : public Component {
+public:
+    enum class Shape { box, sphere, capsule };
+    Collider() = default;
+    static Collider box(Vec3 half_extents, bool trigger = false);
+    static Collider sphere(float radius, bool trigger = false);
+    static Collider capsule(float radius, float half_height, bool trigger = false);
+
+    Shape shape = Shape::box;
+    Vec3 half_extents{0.5f};
+    float radius = 0.5f;
+    float half_height = 0.5f;  // capsule: the straight part along local y
+    Vec3 center{0.0f};
+    bool trigger = false;
+
+    Collider(const Collider& o);  // copies the settings, for the factory functions above
+    ~Collider() override;
+    void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+struct RayHit {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+    Object* object = nullptr;
+};
+
+// The physics world of one engine; made by the app and plugged in with Engine::set_physics.
+class PhysicsWorld : public PhysicsSystem {
+public:
+    static std::unique_ptr<PhysicsWorld> create(Engine& engine);
+    ~PhysicsWorld() override = default;
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    // The nearest non-trigger collider along the ray within `max_distance`.
+    virtual std::optional<RayHit> raycast(Vec3 origin, Vec3 direction,
+                                          float max_distance) const = 0;
+};
+
+// The world an engine runs, or nullptr when it has none.
+PhysicsWorld* physics_world(Engine& engine);
+
+}  // namespace nl

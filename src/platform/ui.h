@@ -1,0 +1,142 @@
+// The UI toolkit: screen-space rectangles, labels, images with a fill amount, buttons, a text
+// input, and the pointer dispatch that sends press, release, click and the other pointer events
+// to the top-most UI object under the pointer. The logical screen is 720 x 1280, portrait,
+// origin at the top-left; the window letterboxes it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace nl {
+
+inline constexpr float kScreenWidth = 720.0f;
+inline constexpr float kScreenHeight = 1280.0f;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    static Color rgba(unsigned hex) {  // 0xRRGGBBAA
+        return {static_cast<float>((hex >> 24) & 0xff) / 255.0f,
+                static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+                static_cast<float>((hex >> 8) & 0xff) / 255.0f,
+                static_cast<float>(hex & 0xff) / 255.0f};
+    }
+};
+
+// Where a UI object sits: `rect` is relative to the nearest ancestor with a UiRect (or to the
+// screen). `scale` and `alpha` belong to panel animations and apply to the whole subtree,
+// scaling about the rectangle's centre. UI objects draw in hierarchy order (parents before
+// children, siblings in order), and the last drawn under the pointer is the one hit.
+class UiRect : public Component {
+public:
+    UiRect() = default;
+    explicit UiRect(Rect r, bool hit = false) : rect(r), hit_target(hit) {}
+
+    Rect rect;
+    float scale = 1.0f;
+    float alpha = 1.0f;
+    bool hit_target = false;  // takes pointer events (and blocks what is below)
+
+    Rect screen_rect() const;
+    float screen_alpha() const;
+    UiRect* parent_rect() const;
+};
+
+enum class Align { left, center, right };
+
+class Label : public Component {
+public:
+    Label() = default;
+    Label(std::string t, float px, Color c = {}, Align a = Align::center)
+        : text(std::move(t)), size(px), color(c), align(a) {}
+    std::string text;
+    float size = 32.0f;  // pixel height of the font in logical screen units
+    Color color;
+    Align align = Align::center;
+    bool bold = false;
+    bool shadow = true;
+};
+
+// How the renderer draws an Image: the skin decides the details of each style.
+enum class ImageStyle {
+    panel,        // rounded dark glass with a soft border
+    button,       // rounded pastel button
+    round_button, // circular icon button
+    gauge,        // horizontal bar filled from the left by `fill`
+    dot,          // a small soft disc
+    badge,        // a small rounded tag
+    icon,         // only the icon, no plate
+    plain,        // a flat rectangle
+    tank_area,    // invisible; an input surface
+};
+
+class Image : public Component {
+public:
+    Image() = default;
+    Image(ImageStyle s, Color c) : style(s), color(c) {}
+    ImageStyle style = ImageStyle::plain;
+    Color color;
+    float fill = 1.0f;   // fill amount 0..1 (the gauge)
+    std::string icon;    // a named icon drawn in code ("push_left", "feed", "camera", ...)
+    float corner = 18.0f;
+};
+
+// A clickable object; the renderer shows it pressed while the pointer holds it.
+class Button : public Component {
+public:
+    bool interactable = true;
+    bool held = false;  // set by the dispatch while pressed
+};
+
+// A text field; `type` in scripts and keyboard / IME input in the window write `text`.
+class TextInput : public Component {
+public:
+    std::string text;
+    std::string composition;  // IME text being composed, shown after the caret
+    std::string placeholder;
+    bool focused = false;
+    std::size_t max_bytes = 256;
+    void on_pointer_press() override { focused = true; }
+};
+
+// The pointer dispatch. One per engine; plugs into the frame as its input system.
+// A release that comes in the same frame as its press is held back until after on_frame, so
+// that components which look at "went down this frame" still see the press.
+class UiSystem final : public InputSystem {
+public:
+    explicit UiSystem(Engine& e) : engine_(e) {}
+    void dispatch() override;
+    void after_frame() override;
+
+    // The top-most active UI hit target under a logical screen point, or nullptr.
+    Object* hit_test(Vec2 point) const;
+    // Every active UI object in draw order (for the renderer).
+    std::vector<UiRect*> draw_list() const;
+    // Press and release on `o` at once, whatever covers it.
+    void click(Object& o);
+    // The focused text input, else the first active one.
+    TextInput* active_text_input() const;
+    Object* pressed() const { return pressed_; }
+
+private:
+    void release(Vec2 at);
+    static void send(Object* o, void (Component::*hook)());
+
+    Engine& engine_;
+    Object* pressed_ = nullptr;
+    Object* hovered_ = nullptr;
+    Object* selected_ = nullptr;
+    Object* last_click_ = nullptr;
+    double last_click_time_ = -10.0;
+    bool release_held_back_ = false;
+    Vec2 held_back_at_{0.0f};
+};
+
+}  // namespace nl
