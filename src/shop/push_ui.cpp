@@ -1,0 +1,64 @@
+#include "shop/push_ui.h"
+
+#include "platform/device.h"
+#include "platform/effects.h"
+#include "state/score.h"
+
+namespace nl {
+
+void push_ui::on_create() { score_ = score::find(engine()); }
+
+void push_ui::on_click() {
+    if (!score_) score_ = score::find(engine());
+    if (!score_) return;
+    const std::string& name = object().name();
+    if (name == "start") {
+        if (score_->b_rock) return;
+        open_s();
+        score_->suisou_f = 0;
+        engine().load_scene_async("load");
+        return;
+    }
+}
+
+void push_ui::open_s() {
+    if (open_se) se_i = &engine().instantiate(open_se);
+}
+void push_ui::close_s() {
+    if (close_se) se_i = &engine().instantiate(close_se);
+}
+void push_ui::water_s() {
+    if (water_se) se_i = &engine().instantiate(water_se);
+}
+
+Sequence push_ui::fal_k(Object* fal, float time, int bo) {
+    if (Log* log = engine().device().log) log->write("a2");
+    co_await seconds(time);
+    if (fal) fal->set_active(bo != 0);
+}
+
+Sequence push_ui::fal_k2(Object* fal, float time, int bo) {
+    co_await seconds(time);
+    if (fal) fal->set_active(bo != 0);
+}
+
+Sequence push_ui::open_close(Object* e_pane, Object* s_pane) {
+    play_close(e_pane);
+    start(fal_k(e_pane, 0.4f, 0));
+    start(fal_k(s_pane, 0.3f, 1));
+    co_await next_frame();
+}
+
+void push_ui::play_close(Object* panel) {
+    if (!panel) return;
+    if (auto* a = panel->get<Animator>()) a->play("close");
+}
+
+void push_ui::push_off1() {
+    if (c_push1) c_push1->set_active(false);
+}
+void push_ui::push_off2() {
+    if (c_push2) c_push2->set_active(false);
+}
+
+}  // namespace nl
