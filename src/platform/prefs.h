@@ -1,5 +1,7 @@
 // The key-value preference store: whole numbers and texts by exact, case-sensitive key.
 // Every write reaches the disk before it returns; an absent key reads 0 or empty text.
+// Numbers and texts share one set of keys: a write replaces the key's value whatever its type,
+// and reading a key as the other type gives 0 or empty text.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +34,12 @@ public:
 };
 
 // Opens (or creates) the SQLite store at `path`. A file that is not a readable store is moved
-// aside under a time-stamped name next to it, the log says so, and a new store starts.
-std::unique_ptr<Prefs> open_sqlite_prefs(const std::string& path, Log& log);
+// aside under a time-stamped name next to it, the log says so, and a new store starts; the new
+// name goes to `moved_aside_to` when given (cleared otherwise), so the game can say so on
+// screen. When no file can be used at all (folder missing or read-only, file locked) the log
+// says so and the values live in memory for this run. `log` must outlive the store.
+std::unique_ptr<Prefs> open_sqlite_prefs(const std::string& path, Log& log,
+                                         std::string* moved_aside_to = nullptr);
 
 // A store held in memory only, for unit tests of game components.
 std::unique_ptr<Prefs> make_memory_prefs();

@@ -59,6 +59,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Prefs> make_memory_prefs() { return std::make_unique<MemoryPrefs>(); }
+std::unique_ptr<Prefs> make_memory_prefs() {
+    return std::make_unique<MemoryPrefs>();
+}
 
 }  // namespace nl

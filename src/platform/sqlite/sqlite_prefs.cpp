@@ -21,7 +21,7 @@ constexpr int kApplicationId = 0x4E4C5052;
 constexpr int kSchemaVersion = 1;
 
 constexpr const char* kCreateSchema =
-    "CREATE TABLE prefs("
+    "CREATE TABLE IF NOT EXISTS prefs("
     " key TEXT PRIMARY KEY NOT NULL,"
     " int_value INTEGER,"
     " text_value TEXT,"
@@ -113,9 +113,8 @@ private:
     bool store(std::string_view key, const Value& value);
     OpenError fail(int code, const char* what) const;
     OpenError exec(const char* sql) const;
-    std::string error_text() const {
-        return db_ ? sqlite3_errmsg(db_) : "out of memory";
-    }
+    OpenError prepare_statements();
+    std::string error_text() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
 
     std::string path_;
     Log& log_;
@@ -145,14 +144,37 @@ OpenError SqlitePrefs::exec(const char* sql) const {
     return e;
 }
 
+OpenError SqlitePrefs::prepare_statements() {
+    int rc;
+    if ((rc = select_.prepare(db_, "SELECT int_value, text_value FROM prefs WHERE key = ?1")) !=
+            SQLITE_OK ||
+        (rc = put_int_.prepare(db_,
+                               "INSERT OR REPLACE INTO prefs(key, int_value, text_value) "
+                               "VALUES (?1, ?2, NULL)")) != SQLITE_OK ||
+        (rc = put_text_.prepare(db_,
+                                "INSERT OR REPLACE INTO prefs(key, int_value, text_value) "
+                                "VALUES (?1, NULL, ?2)")) != SQLITE_OK ||
+        (rc = list_.prepare(db_, "SELECT key, int_value, text_value FROM prefs ORDER BY key")) !=
+            SQLITE_OK) {
+        // Our marker but a table we cannot use.
+        OpenError e = fail(rc, "schema");
+        if (rc == SQLITE_ERROR) e.kind = OpenFailure::kDamaged;
+        return e;
+    }
+    return {};
+}
+
 OpenError SqlitePrefs::open() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Until the file is known to be ours, closing must not checkpoint into it or delete its
+    // WAL: both may be moved aside as they are.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Reads the first column of a one-row pragma.
     auto pragma = [this](const char* sql, std::string& out) {
@@ -168,7 +190,27 @@ OpenError SqlitePrefs::open() {
         return r == SQLITE_DONE ? SQLITE_OK : r;
     };
 
-    // The first read of the header: garbage bytes fail here with "file is not a database".
+    // Only reads until the file is known to be ours, so a foreign file is moved aside as it
+    // was. The first read of the header is where garbage fails, with "file is not a database".
+    std::string app_id, objects, check;
+    if ((rc = pragma("PRAGMA application_id", app_id)) != SQLITE_OK) {
+        return fail(rc, "header");
+    }
+    if ((rc = pragma("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+        return fail(rc, "schema");
+    }
+    if ((rc = pragma("PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "check");
+    if (check != "ok") return {OpenFailure::kDamaged, "check: " + check};
+    const bool ours = app_id == std::to_string(kApplicationId);
+    if (!ours && objects != "0") {
+        return {OpenFailure::kDamaged, "not a preference store (foreign SQLite file)"};
+    }
+
+    if (ours) {
+        if (OpenError e = prepare_statements(); e.kind != OpenFailure::kNone) return e;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
     std::string mode;
     if ((rc = pragma("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) {
         return fail(rc, "journal mode");
@@ -176,21 +218,7 @@ OpenError SqlitePrefs::open() {
     if (mode != "wal") log_.write("prefs: WAL journal not available, using " + mode);
     if (OpenError e = exec("PRAGMA synchronous=FULL"); e.kind != OpenFailure::kNone) return e;
 
-    std::string check;
-    if ((rc = pragma("PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc, "check");
-    if (check != "ok") return {OpenFailure::kDamaged, "check: " + check};
-
-    std::string app_id, objects;
-    if ((rc = pragma("PRAGMA application_id", app_id)) != SQLITE_OK) {
-        return fail(rc, "application id");
-    }
-    if ((rc = pragma("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-        return fail(rc, "schema");
-    }
-    if (app_id != std::to_string(kApplicationId)) {
-        if (objects != "0") {
-            return {OpenFailure::kDamaged, "not a preference store (foreign SQLite file)"};
-        }
+    if (!ours) {
         // A new, empty file.
         const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
                                    ";PRAGMA application_id=" + std::to_string(kApplicationId) +
@@ -200,24 +228,9 @@ OpenError SqlitePrefs::open() {
             exec("ROLLBACK");
             return e;
         }
+        return prepare_statements();
     }
 
-    if ((rc = select_.prepare(db_, "SELECT int_value, text_value FROM prefs WHERE key = ?1")) !=
-            SQLITE_OK ||
-        (rc = put_int_.prepare(db_,
-                               "INSERT OR REPLACE INTO prefs(key, int_value, text_value) "
-                               "VALUES (?1, ?2, NULL)")) != SQLITE_OK ||
-        (rc = put_text_.prepare(db_,
-                                "INSERT OR REPLACE INTO prefs(key, int_value, text_value) "
-                                "VALUES (?1, NULL, ?2)")) != SQLITE_OK ||
-        (rc = list_.prepare(db_,
-                            "SELECT key, int_value, text_value FROM prefs ORDER BY key")) !=
-            SQLITE_OK) {
-        // Our marker but a table we cannot use.
-        OpenError e = fail(rc, "schema");
-        if (rc == SQLITE_ERROR) e.kind = OpenFailure::kDamaged;
-        return e;
-    }
     return {};
 }
 
@@ -243,7 +256,8 @@ std::optional<Value> SqlitePrefs::read(std::string_view key) const {
     sqlite3_stmt* s = select_.get();
     if (sqlite3_column_type(s, 0) != SQLITE_NULL) return Value(sqlite3_column_int(s, 0));
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    return Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1))));
+    return Value(
+        std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1))));
 }
 
 bool SqlitePrefs::store(std::string_view key, const Value& value) {
@@ -293,7 +307,8 @@ std::vector<Prefs::Entry> SqlitePrefs::entries() const {
         }
         if (rc != SQLITE_DONE) log_.write("prefs: listing failed: " + error_text());
     }
-    for (const auto& [k, v] : unsaved_) all.insert_or_assign(k, v);
+    for (const auto& [k, v] : unsaved_)
+        all.insert_or_assign(k, v);
 
     std::vector<Entry> out;
     out.reserve(all.size());
@@ -346,7 +361,8 @@ void sync_folder_of(const std::string& path) {
 std::optional<std::string> move_aside(const std::string& path, Log& log) {
     const std::string stem = path + ".damaged-" + local_stamp();
     std::string aside = stem;
-    for (int n = 2; name_taken(aside); ++n) aside = stem + "-" + std::to_string(n);
+    for (int n = 2; name_taken(aside); ++n)
+        aside = stem + "-" + std::to_string(n);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         log.write("prefs: could not move " + path + " aside: " + std::strerror(errno));
         return std::nullopt;
