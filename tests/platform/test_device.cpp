@@ -338,6 +338,7 @@ TEST_F(LogFile, AppendsKeepsLinesAndEchoes) {
         EXPECT_TRUE(log.contains("t1"));
         EXPECT_FALSE(log.contains("t"));
         EXPECT_FALSE(log.open_file(dir_ + "/missing/x.log"));
+        log.set_echo_to_stderr(false);
         log.write("t3");  // the old file stays in use
     }
     EXPECT_EQ(read_all(path), "earlier run\nt1\nt2 くらげ\nt3\n");
