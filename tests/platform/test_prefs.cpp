@@ -289,7 +289,7 @@ TEST_F(SqliteStore, FailedWriteIsLoggedKeptAndRetried) {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     p->set_int("score_point", 77);
-    EXPECT_TRUE(log_has(log_, "write of \"score_point\" failed"));
+    EXPECT_TRUE(log_has(log_, "write of \"score_point\" failed: database is locked"));
     EXPECT_EQ(p->get_int("score_point"), 77);  // this run still sees what the game wrote
     EXPECT_TRUE(p->has("score_point"));
     EXPECT_EQ(p->entries().size(), 2u);

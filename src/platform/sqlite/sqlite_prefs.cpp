@@ -59,7 +59,7 @@ public:
     }
     sqlite3_stmt* get() const { return stmt_; }
     void bind_text(int i, std::string_view s) const {
-        sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text64(stmt_, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     void bind_int(int i, std::int32_t v) const { sqlite3_bind_int(stmt_, i, v); }
     int step() const { return sqlite3_step(stmt_); }
@@ -110,7 +110,7 @@ public:
 private:
     std::optional<Value> read(std::string_view key) const;
     void write(std::string_view key, const Value& value);
-    bool store(std::string_view key, const Value& value);
+    int store(std::string_view key, const Value& value);
     OpenError fail(int code, const char* what) const;
     OpenError exec(const char* sql) const;
     OpenError prepare_statements();
@@ -250,7 +250,7 @@ std::optional<Value> SqlitePrefs::read(std::string_view key) const {
     const int rc = select_.step();
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) {
-        log_.write("prefs: read of \"" + std::string(key) + "\" failed: " + error_text());
+        log_.write("prefs: read of \"" + std::string(key) + "\" failed: " + sqlite3_errstr(rc));
         return std::nullopt;
     }
     sqlite3_stmt* s = select_.get();
@@ -260,7 +260,8 @@ std::optional<Value> SqlitePrefs::read(std::string_view key) const {
         std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1))));
 }
 
-bool SqlitePrefs::store(std::string_view key, const Value& value) {
+// The SQLite result of the write: SQLITE_DONE when it is on the disk.
+int SqlitePrefs::store(std::string_view key, const Value& value) {
     const Statement& s = std::holds_alternative<std::int32_t>(value) ? put_int_ : put_text_;
     ResetOnExit guard{s};
     s.bind_text(1, key);
@@ -269,19 +270,19 @@ bool SqlitePrefs::store(std::string_view key, const Value& value) {
     } else {
         s.bind_text(2, std::get<std::string>(value));
     }
-    return s.step() == SQLITE_DONE;
+    return s.step();
 }
 
 void SqlitePrefs::write(std::string_view key, const Value& value) {
-    if (!store(key, value)) {
-        log_.write("prefs: write of \"" + std::string(key) + "\" failed: " + error_text());
+    if (const int rc = store(key, value); rc != SQLITE_DONE) {
+        log_.write("prefs: write of \"" + std::string(key) + "\" failed: " + sqlite3_errstr(rc));
         unsaved_.insert_or_assign(std::string(key), value);
         return;
     }
     if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
     // The disk took this write, so try the earlier ones again.
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        if (!store(it->first, it->second)) break;
+        if (store(it->first, it->second) != SQLITE_DONE) break;
         log_.write("prefs: write of \"" + it->first + "\" saved on retry");
         it = unsaved_.erase(it);
     }
@@ -305,7 +306,8 @@ std::vector<Prefs::Entry> SqlitePrefs::entries() const {
                                         static_cast<std::size_t>(sqlite3_column_bytes(s, 2))));
             }
         }
-        if (rc != SQLITE_DONE) log_.write("prefs: listing failed: " + error_text());
+        if (rc != SQLITE_DONE)
+            log_.write(std::string("prefs: listing failed: ") + sqlite3_errstr(rc));
     }
     for (const auto& [k, v] : unsaved_)
         all.insert_or_assign(k, v);
@@ -367,13 +369,21 @@ std::optional<std::string> move_aside(const std::string& path, Log& log) {
         log.write("prefs: could not move " + path + " aside: " + std::strerror(errno));
         return std::nullopt;
     }
+    bool all_moved = true;
     for (const char* s : kSidecars) {
         const std::string from = path + s;
         if (file_exists(from) && std::rename(from.c_str(), (aside + s).c_str()) != 0) {
             log.write("prefs: could not move " + from + " aside: " + std::strerror(errno));
+            all_moved = false;
         }
     }
     sync_folder_of(path);
+    // A journal left behind would be taken up, or dropped, by the new store.
+    if (!all_moved) {
+        log.write("prefs: " + path + " went to " + aside +
+                  " without all of its journal; not starting a new store over it");
+        return std::nullopt;
+    }
     return aside;
 }
 
