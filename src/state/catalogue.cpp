@@ -21,9 +21,13 @@ int index_of(int kind_number, int number) {
     return k.first_index + number - 1;
 }
 
-std::string suffix(int number) { return "_0" + std::to_string(number); }
+std::string suffix(int number) {
+    return "_0" + std::to_string(number);
+}
 
-std::string template_name(int kind_number) { return "k_" + std::to_string(kind_number); }
+std::string template_name(int kind_number) {
+    return "k_" + std::to_string(kind_number);
+}
 
 std::string instance_name(int kind_number, int number) {
     return template_name(kind_number) + "(Clone)" + suffix(number);

@@ -16,15 +16,15 @@ inline constexpr int kTankSpace = 8;
 inline constexpr int kExtraTanksMax = 7;
 
 struct Kind {
-    int number;              // 1..8
+    int number;  // 1..8
     std::string_view japanese;
     std::string_view english;
-    int individuals;         // also the most that can be owned
-    int space;               // space taken in a tank
+    int individuals;  // also the most that can be owned
+    int space;        // space taken in a tank
     int price;
-    int tap_points;          // points per tap
-    int tick_points;         // points per income tick
-    int first_index;         // global index of individual 1
+    int tap_points;   // points per tap
+    int tick_points;  // points per income tick
+    int first_index;  // global index of individual 1
 };
 
 inline constexpr std::array<Kind, kKinds> kKindTable{{
@@ -39,8 +39,12 @@ inline constexpr std::array<Kind, kKinds> kKindTable{{
 }};
 
 // Kind 1..8; the caller checks the range.
-inline const Kind& kind(int k) { return kKindTable[static_cast<std::size_t>(k - 1)]; }
-inline bool valid_kind(int k) { return k >= 1 && k <= kKinds; }
+inline const Kind& kind(int k) {
+    return kKindTable[static_cast<std::size_t>(k - 1)];
+}
+inline bool valid_kind(int k) {
+    return k >= 1 && k <= kKinds;
+}
 
 // One individual: kind K, number I within the kind, global index 1..38 in catalogue order.
 struct Individual {
@@ -67,9 +71,9 @@ std::string instance_name(int kind, int number);
 std::string placement_key(int kind, int number);  // "kurageK_I_p"
 std::string name_key(int kind, int number);       // "k_nameK_I"
 
-// Price of the next tank by extra tanks already bought (0..6); 0 when none is left.
-inline constexpr std::array<int, 7> kTankPrices{10000, 20000, 30000, 100000, 200000, 400000,
-                                                600000};
+// Price of the next tank by extra tanks already bought (0..6); with all 7 bought there is none.
+inline constexpr std::array<int, 7> kTankPrices{10000,  20000,  30000, 100000,
+                                                200000, 400000, 600000};
 
 struct Background {
     int number;  // 0..7
@@ -92,7 +96,11 @@ inline constexpr std::array<Background, kBackgrounds> kBackgroundTable{{
 // Placement values: 0 not owned, 1 in storage, 2..9 living in tank index 0..7.
 inline constexpr int kNotOwned = 0;
 inline constexpr int kInStorage = 1;
-inline constexpr int placement_of_tank(int tank_index) { return tank_index + 2; }
-inline constexpr bool lives_in_a_tank(int placement) { return placement >= 2 && placement <= 9; }
+inline constexpr int placement_of_tank(int tank_index) {
+    return tank_index + 2;
+}
+inline constexpr bool lives_in_a_tank(int placement) {
+    return placement >= 2 && placement <= 9;
+}
 
 }  // namespace nl::catalogue

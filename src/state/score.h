@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "state/catalogue.h"
 #include "state/singleton.h"
 
@@ -22,6 +23,8 @@ namespace nl {
 
 class score : public Component, public Singleton<score> {
 public:
+    static constexpr std::string_view class_name = "score";
+
     // Points and progress.
     int score_point = 0;
     int tutorial = 0;
@@ -71,8 +74,8 @@ public:
     bool cap = false;
     bool kurage_col = false;
     std::array<bool, 9> modoshi{};  // "modoshiK"
-    int sound_sw = 0;                // saved
-    std::array<int, 7> saisoku{};    // "saisoku1".."saisoku6", saved
+    int sound_sw = 0;               // saved
+    std::array<int, 7> saisoku{};   // "saisoku1".."saisoku6", saved
     int koukoku_kaisu = 0;
     int douga_syurui = 0;
 
@@ -103,6 +106,7 @@ public:
     void on_destroy() override;
 
 private:
+    friend FieldTable score_fields(score& s);
     int st_start01 = 0;
     void set_constants();
     void load();

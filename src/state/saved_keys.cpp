@@ -1,0 +1,56 @@
+#include "state/saved_keys.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/prefs.h"
+
+namespace nl::keys {
+
+std::string syoji(int kind) {
+    return "k_0" + std::to_string(kind) + "syoji";
+}
+std::string sui_max(int tank) {
+    return "sui_max_" + std::to_string(tank);
+}
+std::string sui_bg(int tank) {
+    return "sui" + std::to_string(tank) + "_bg";
+}
+std::string bg(int background) {
+    return "bg" + std::to_string(background);
+}
+std::string saisoku(int n) {
+    return "saisoku" + std::to_string(n);
+}
+
+std::string seconds_text(float secs) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, secs);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+std::optional<float> parse_seconds(std::string_view text) {
+    float v = 0.0f;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+void save_time(Prefs& p, std::string_view key, Ticks t) {
+    p.set_text(key, ticks_to_text(t));
+}
+
+std::optional<Ticks> load_time(const Prefs& p, std::string_view key, Log* log) {
+    const std::string text = p.get_text(key);
+    if (text.empty()) return std::nullopt;
+    std::optional<Ticks> t = ticks_from_text(text);
+    if (!t && log)
+        log->write("Saved time under \"" + std::string(key) + "\" is not a tick count: \"" + text +
+                   "\"");
+    return t;
+}
+
+}  // namespace nl::keys
