@@ -1,14 +1,209 @@
 #include "scenes/main_scene.h"
 
+#include <string>
+
+#include "aquarium/esa_gage.h"
+#include "aquarium/fin_hani.h"
+#include "aquarium/haichi.h"
+#include "aquarium/score_label.h"
+#include "extras/sound_onoff.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "scenes/aquarium_templates.h"
+#include "shop/push_ui.h"
+#include "state/language.h"
+#include "timers_ads/tes_timer2.h"
 
 namespace nl {
 
-// Placeholder until the aquarium is built: the camera the scene is seen through.
+namespace {
+
+// The tank's inside: the spawn volume (x -2.2..2.2, y -3..4.59, z -11..-0.69) with room for the
+// biggest jellyfish, and above it the drop-in height (y 9) under the lid.
+constexpr float kInnerX = 3.0f;
+constexpr float kFloorY = -3.9f;
+constexpr float kLidY = 10.4f;
+constexpr float kGlassZ = -11.9f;
+constexpr float kBackZ = 0.2f;
+constexpr float kWall = 0.25f;
+
+// The camera looks along +z through the glass; at this distance and angle the spawn volume
+// fills the screen between the points label and the buttons.
+constexpr Vec3 kCameraPosition{0.0f, 0.8f, -28.0f};
+constexpr float kCameraFov = 40.0f;
+
+Object& wall(Engine& e, const char* name, Object& tank, Vec3 centre, Vec3 half) {
+    Object& o = e.create(name, &tank);
+    o.transform().set_local_position(centre);
+    o.add<Collider>(Collider::box(half));
+    return o;
+}
+
+void build_tank(Engine& e) {
+    Object& tank = e.create("tank");
+    tank.add<Model>().mesh = "tank";
+    const float mid_y = (kFloorY + kLidY) * 0.5f;
+    const float half_y = (kLidY - kFloorY) * 0.5f + kWall * 2.0f;
+    const float mid_z = (kGlassZ + kBackZ) * 0.5f;
+    const float half_z = (kBackZ - kGlassZ) * 0.5f + kWall * 2.0f;
+    const float half_x = kInnerX + kWall * 2.0f;
+    wall(e, "tank_floor", tank, {0.0f, kFloorY - kWall, mid_z}, {half_x, kWall, half_z});
+    wall(e, "tank_lid", tank, {0.0f, kLidY + kWall, mid_z}, {half_x, kWall, half_z});
+    wall(e, "tank_back", tank, {0.0f, mid_y, kBackZ + kWall}, {half_x, half_y, kWall});
+    wall(e, "tank_left", tank, {-kInnerX - kWall, mid_y, mid_z}, {kWall, half_y, half_z});
+    wall(e, "tank_right", tank, {kInnerX + kWall, mid_y, mid_z}, {kWall, half_y, half_z});
+    // Thin, so that a tap ray stepping past it lands in the water.
+    wall(e, haichi::kGlassName, tank, {0.0f, mid_y, kGlassZ - 0.05f}, {half_x, half_y, 0.05f});
+}
+
+Object& ui(Engine& e, const std::string& name, Rect r, Object* parent = nullptr,
+           bool hit = false) {
+    Object& o = e.create(name, parent);
+    o.add<UiRect>(r, hit);
+    return o;
+}
+
+Object& push_button(Engine& e, const std::string& name, Rect r, Object* parent,
+                    const char* icon) {
+    Object& b = ui(e, name, r, parent, true);
+    b.add<Button>();
+    auto& img = b.add<Image>(ImageStyle::round_button, Color::rgba(0xb9dcffff));
+    img.icon = icon;
+    return b;
+}
+
+}  // namespace
+
 void build_main_scene(Engine& e) {
+    const Template water_se = sound_template("water_se", "water");
+
+    // --- the 3D scene
     Object& cam = e.create("Main Camera");
-    cam.add<Camera>();
+    cam.transform().set_position(kCameraPosition);
+    auto& camera = cam.add<Camera>();
+    camera.fov_y_degrees = kCameraFov;
+    auto& h = cam.add<haichi>();
+    cam.add<sound_onoff>();
+
+    build_tank(e);
+
+    for (int b = 0; b < 8; ++b) {
+        Object& bg = e.create("bg0" + std::to_string(b + 1));
+        bg.transform().set_position(Vec3(0.0f, 3.0f, kBackZ + 2.0f * kWall + 0.1f));
+        bg.add<Model>().mesh = "bg_" + std::to_string(b);
+        h.bg0[static_cast<std::size_t>(b)] = &bg;
+        if (b != 0) bg.set_active(false);
+    }
+
+    // Each zone covers its half of the water, floor to lid, glass to back.
+    const float zone_mid_y = (kFloorY + kLidY) * 0.5f;
+    const float zone_mid_z = (kGlassZ + kBackZ) * 0.5f;
+    const Vec3 zone_half{kInnerX * 0.5f, (kLidY - kFloorY) * 0.5f, (kBackZ - kGlassZ) * 0.5f};
+    Object& c_push1 = e.create("c_push1");
+    c_push1.transform().set_position(Vec3(-kInnerX * 0.5f, zone_mid_y, zone_mid_z));
+    c_push1.add<Collider>(Collider::box(zone_half, true));
+    c_push1.set_active(false);
+    Object& c_push2 = e.create("c_push2");
+    c_push2.transform().set_position(Vec3(kInnerX * 0.5f, zone_mid_y, zone_mid_z));
+    c_push2.add<Collider>(Collider::box(zone_half, true));
+    c_push2.set_active(false);
+
+    Object& eff_pos_l = e.create("eff_pos_l");
+    eff_pos_l.transform().set_position(Vec3(-1.8f, kFloorY + 0.2f, -6.0f));
+    Object& eff_pos_r = e.create("eff_pos_r");
+    eff_pos_r.transform().set_position(Vec3(1.8f, kFloorY + 0.2f, -6.0f));
+
+    // --- the interface, drawn in creation order: the tank area first, under everything
+    Object& area = ui(e, "fin_hani", Rect{0, 0, kScreenWidth, kScreenHeight}, nullptr, true);
+    area.add<Image>(ImageStyle::tank_area, Color{0, 0, 0, 0});
+    h.fin_hani_ = &area.add<fin_hani>();
+
+    Object& top = ui(e, "ui_top", Rect{0, 0, kScreenWidth, kScreenHeight});
+
+    // Points, top centre, with the income labels rising just under them.
+    Object& plate = ui(e, "score_plate", Rect{140, 44, 440, 96}, &top);
+    plate.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446cc));
+    Object& points = ui(e, "score_label", Rect{0, 0, 440, 96}, &plate);
+    points.add<Label>("0", 60.0f, Color::rgba(0xfff6d8ff)).bold = true;
+    points.add<score_label>();
+    Object& heart = ui(e, "heart", Rect{260, 146, 200, 56}, &top);
+
+    // Bottom row: push buttons left and right, feed in the middle with its gauge and count
+    // above it; the cooldown display takes the feed button's place.
+    Object& off = ui(e, "timmer_off", Rect{262, 1086, 196, 176}, &top);
+    off.add<Image>(ImageStyle::dot, Color::rgba(0x9fd8ff40));
+
+    Object& esa = ui(e, "esa", Rect{275, 1096, 170, 170}, &top);
+    Object& bust = push_button(e, "bust", Rect{0, 0, 170, 170}, &esa, "feed");
+    auto& bust_ui = bust.add<push_ui>();
+    bust_ui.haichi_ = &h;
+    bust_ui.water_se = water_se;
+
+    Object& esa2 = ui(e, "esa2", Rect{275, 1096, 170, 170}, &top);
+    esa2.add<Image>(ImageStyle::round_button, Color::rgba(0xffe7a8ff)).icon = "feed";
+    esa2.set_active(false);
+
+    Object& gagi = ui(e, "gagi", Rect{200, 1044, 320, 28}, &top);
+    gagi.add<Image>(ImageStyle::gauge, Color::rgba(0xffd98aff));
+    gagi.add<esa_gage>();
+    Object& count = ui(e, "count", Rect{0, -54, 320, 48}, &gagi);
+    auto& count_label = count.add<Label>("", 40.0f, Color::rgba(0xfff2c4ff));
+    count_label.bold = true;
+    gagi.set_active(false);
+
+    Object& timmer = ui(e, "timmer", Rect{236, 1106, 248, 140}, &top);
+    timmer.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446dd));
+    Object& caption = ui(e, "timmer_caption", Rect{0, 14, 248, 40}, &timmer);
+    caption.add<Label>(by_language(e.device(), "つぎのエサまで", "Next feed in"), 26.0f,
+                       Color::rgba(0xc8dcffff));
+    Object& clock = ui(e, "tes_timer2", Rect{0, 60, 248, 64}, &timmer);
+    clock.add<Label>("", 48.0f, Color::rgba(0xfff6d8ff)).bold = true;
+    auto& timer = clock.add<tes_timer2>();
+    timer.haichi_ = &h;
+    timmer.set_active(false);
+
+    Object& push1 = push_button(e, "push1", Rect{36, 1096, 150, 150}, &top, "push_left");
+    auto& p1 = push1.add<push_ui>();
+    Object& push2 = push_button(e, "push2", Rect{534, 1096, 150, 150}, &top, "push_right");
+    auto& p2 = push2.add<push_ui>();
+    for (push_ui* p : {&p1, &p2}) {
+        p->c_push1 = &c_push1;
+        p->c_push2 = &c_push2;
+        p->eff_rl_awa = eff_rl_awa_template();
+        p->eff_pos_l = &eff_pos_l;
+        p->eff_pos_r = &eff_pos_r;
+        p->water_se = water_se;
+        p->haichi_ = &h;
+    }
+
+    // Shown once after the tutorial's purchase.
+    Object& kounyu = ui(e, "kounyu_panel", Rect{80, 440, 560, 360});
+    kounyu.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446ee));
+    add_panel_states(kounyu.add<Animator>());
+    Object& kounyu_text = ui(e, "kounyu_text", Rect{30, 120, 500, 120}, &kounyu);
+    kounyu_text.add<Label>(by_language(e.device(), "くらげが すいそうに やってきた！",
+                                       "A jellyfish has joined your tank!"),
+                           36.0f);
+    kounyu.set_active(false);
+
+    // --- wiring of the controller
+    for (int k = 1; k <= 8; ++k) h.k_[static_cast<std::size_t>(k)] = jellyfish_template(k);
+    h.kounyu_panel = &kounyu;
+    h.tuch_eff = tuch_eff_template();
+    h.tap_se = sound_template("tap_se", "tap");
+    h.heart = &heart;
+    h.score_ti = score_ti_template();
+    h.count = &count_label;
+    h.gagi = &gagi;
+    h.esa = &esa;
+    h.esa2 = &esa2;
+    h.esa_r = esa_r_template();
+    h.esa_l = esa_l_template();
+    h.timmer = &timmer;
+    h.timmer_off = &off;
+    h.tes_timer2_ = &timer;
 }
 
 }  // namespace nl

@@ -1,5 +1,7 @@
 #include "shop/push_ui.h"
 
+#include "aquarium/haichi.h"
+#include "aquarium/push_particle.h"
 #include "platform/device.h"
 #include "platform/effects.h"
 #include "state/score.h"
@@ -19,6 +21,38 @@ void push_ui::on_click() {
         engine().load_scene_async("load");
         return;
     }
+    const int step = score_->tutorial;
+    if (name == "push1" || name == "push2") {
+        if (score_->b_rock || (step != 100 && step != 8)) return;
+        if (name == "push1") {
+            push_zone(c_push1, &push_ui::push_off1, eff_pos_l, "esa_l(Clone)");
+        } else {
+            push_zone(c_push2, &push_ui::push_off2, eff_pos_r, "esa_r(Clone)");
+        }
+        return;
+    }
+    if (name == "bust") {
+        if (score_->timmer_on != 0 || score_->bust_on != 0 || score_->b_rock) return;
+        if (step != 100 && step != 9) return;
+        water_s();
+        if (haichi_) haichi_->bust_on();
+        if (step == 9 && haichi_) haichi_->tuto10m();
+        return;
+    }
+}
+
+// Every press keeps the zone out for 1.1 s from now; the bubbles and the sound come each time.
+void push_ui::push_zone(Object* zone, void (push_ui::*off)(), Object* eff_pos,
+                        const char* emitter) {
+    if (zone) zone->set_active(true);
+    cancel_invoke(off);
+    invoke(off, 1.1);
+    if (eff_rl_awa)
+        engine().instantiate(eff_rl_awa, eff_pos ? eff_pos->transform().position() : Vec3(0.0f),
+                             Quat(1, 0, 0, 0));
+    water_s();
+    if (score_->bust_on == 1)
+        if (auto* p = engine().find_component<push_particle>(emitter)) p->push_p();
 }
 
 void push_ui::open_s() {

@@ -47,6 +47,7 @@ public:
 
 private:
     void play_close(Object* panel);
+    void push_zone(Object* zone, void (push_ui::*off)(), Object* eff_pos, const char* emitter);
 
     score* score_ = nullptr;
     Object* se_i = nullptr;

@@ -1,0 +1,328 @@
+#include "aquarium/haichi.h"
+
+#include <glm/geometric.hpp>
+
+#include "aquarium/fin_hani.h"
+#include "aquarium/k_ai1.h"
+#include "platform/effects.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "state/catalogue.h"
+#include "state/saved_keys.h"
+#include "state/score.h"
+#include "timers_ads/tes_timer2.h"
+
+namespace nl {
+
+namespace {
+constexpr float kTapWindow = 0.4f;
+constexpr float kTapReach = 50.0f;
+// Past the glass before casting again; the glass is far thinner than this.
+constexpr float kGlassSkip = 0.3f;
+
+void show(Object* o, bool on) {
+    if (o) o->set_active(on);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start of the scene
+
+void haichi::on_start() {
+    engine().pointer().multi_touch = false;
+    score_ = score::find(engine());
+    if (!score_) return;
+    if (score_->suisou_f >= 0 && score_->suisou_f <= 7)
+        haichi_senbatu(catalogue::placement_of_tank(score_->suisou_f));
+    kurage_score();
+    if (score_->k_kounyu == 1) {
+        score_->k_kounyu = 2;
+        score_->save("k_kounyu", 2);
+        score_->b_rock = true;
+        show(kounyu_panel, true);
+    }
+    score_->timmer_on = engine().prefs().get_int("timmer_on");
+    if (score_->timmer_on == 1) timmer_on();
+    h_haichi();
+    if (score_->tutorial == 0) invoke(&haichi::tuto1m, 0.7);
+    if (score_->bust_on == 1) bust_on();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stocking
+
+void haichi::haichi_senbatu(int suisou_bangou) {
+    if (!score_) return;
+    for (const catalogue::Individual& i : catalogue::individuals())
+        start(haichi_k(score_->kurage_p[static_cast<std::size_t>(i.index)], suisou_bangou,
+                       k_[static_cast<std::size_t>(i.kind)], catalogue::suffix(i.number), 0.0f));
+}
+
+void haichi::place_spawn(Object& o) {
+    Random& r = engine().random();
+    ran_torqx = r.range(0.0f, 90.0f);
+    ran_torqy = r.range(0.0f, 90.0f);
+    ran_torqz = r.range(0.0f, 90.0f);
+    o.transform().set_position(Vec3(ran_transx, ran_transy, ran_transz));
+    o.transform().set_rotation(quat_from_euler(Vec3(ran_torqx, ran_torqy, ran_torqz)));
+}
+
+Sequence haichi::haichi_k(int k_s, int k_m, Template k_kazu, std::string bangou, float time) {
+    co_await seconds(time);
+    if (k_s != k_m || !k_kazu) co_return;
+    Random& r = engine().random();
+    ran_transx = r.range(-2.2f, 2.2f);
+    ran_transy = r.range(-3.0f, 4.59f);
+    ran_transz = r.range(-11.0f, -0.69f);
+    Object* made = nullptr;
+    {
+        // Placed before its components wake, so its body starts where it is drawn.
+        Engine::BuildScope scope(engine());
+        made = &engine().instantiate(k_kazu);
+        place_spawn(*made);
+    }
+    obj_i = made;
+    made->set_name(made->name() + bangou);
+    if (auto* ai = made->get<k_ai1>()) ai->f_move_on = true;
+    if (auto* an = made->get<Animator>()) an->speed = r.range(0.4f, 1.0f);
+}
+
+Sequence haichi::haichi_start(int k_s, int k_m, Template k_kazu, std::string bangou,
+                              float time) {
+    co_await seconds(time);
+    if (k_s != k_m || !k_kazu) co_return;
+    Random& r = engine().random();
+    ran_transx = r.range(-1.6f, 1.6f);
+    ran_transy = 9.0f;
+    ran_transz = -5.0f;
+    Object* made = nullptr;
+    {
+        Engine::BuildScope scope(engine());
+        made = &engine().instantiate(k_kazu);
+        place_spawn(*made);
+    }
+    obj_i = made;
+    made->set_name(made->name() + bangou);
+    if (auto* an = made->get<Animator>()) an->speed = r.range(0.4f, 1.0f);
+    if (auto* ai = made->get<k_ai1>()) ai->suisou_ire();
+}
+
+void haichi::haichi_k2(int k_s, int k_m, const Template& k_kazu, const std::string& bangou) {
+    start(haichi_start(k_s, k_m, k_kazu, bangou, 0.0f));
+}
+
+void haichi::h_haichi() {
+    if (!score_) return;
+    const int n = score_->suisou_f;
+    if (n < 0 || n > 7) return;
+    h_h_c(score_->sui_bg[static_cast<std::size_t>(n + 1)]);
+}
+
+void haichi::h_h_c(int bgn) {
+    if (bgn < 0 || bgn > 7) return;
+    std::array<Object*, 8> order{};
+    order[0] = bg0[static_cast<std::size_t>(bgn)];
+    std::size_t k = 1;
+    for (std::size_t b = 0; b < bg0.size(); ++b)
+        if (static_cast<int>(b) != bgn) order[k++] = bg0[b];
+    h_v(order[0], order[1], order[2], order[3], order[4], order[5], order[6], order[7]);
+}
+
+void haichi::h_v(Object* o1, Object* o2, Object* o3, Object* o4, Object* o5, Object* o6,
+                 Object* o7, Object* o8) {
+    show(o1, true);
+    for (Object* o : {o2, o3, o4, o5, o6, o7, o8}) show(o, false);
+}
+
+Sequence haichi::dest(Object* mode, float time) {
+    co_await seconds(time);
+    if (engine().alive(mode)) mode->destroy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps
+
+void haichi::on_frame() {
+    if (!score_) return;
+    const PointerInput& p = engine().pointer();
+    // Press first, then release: a press and release within one frame still make a tap.
+    if (p.down && fin_hani_ && fin_hani_->hit_tyuu && !score_->b_rock) ClickOn();
+    if (p.up && !score_->b_rock && isClick) tap_released();
+}
+
+void haichi::ClickOn() {
+    isClick = true;
+    invoke(&haichi::ClickOff, kTapWindow);
+}
+
+void haichi::ClickOff() { isClick = false; }
+
+void haichi::tap_released() {
+    touchEndPos = engine().pointer().position;
+    if (auto* cam = object().get<Camera>()) cam->screen_ray(touchEndPos, ray.origin, ray.direction);
+    hit.reset();
+    cancel_invoke(&haichi::ClickOff);
+    isClick = false;
+    hit = cast_tap_ray();
+    if (!hit) return;
+    if (tuch_eff) engine().instantiate(tuch_eff, hit->point, Quat(1, 0, 0, 0));
+    kurage_target = serchTag(&object(), "Player");
+    tap_s();
+    if (!kurage_target) return;
+    if (score_->tutorial != 100 && score_->tutorial != 7) return;
+    if (auto* ai = kurage_target->get<k_ai1>()) ai->tach(hit->point);
+    if (score_->tutorial == 7) {
+        score_->tutorial = 8;
+        tuto8m();
+    }
+}
+
+std::optional<RayHit> haichi::cast_tap_ray() const {
+    PhysicsWorld* world = physics_world(engine());
+    if (!world) return std::nullopt;
+    Vec3 origin = ray.origin;
+    float travelled = 0.0f;
+    // The front glass keeps the jellyfish in but must not catch the taps meant for the water.
+    for (int pass = 0; pass < 4 && travelled < kTapReach; ++pass) {
+        std::optional<RayHit> h = world->raycast(origin, ray.direction, kTapReach - travelled);
+        if (!h) return std::nullopt;
+        if (!h->object || h->object->name() != kGlassName) {
+            h->distance += travelled;
+            return h;
+        }
+        const float skip = h->distance + kGlassSkip;
+        origin += ray.direction * skip;
+        travelled += skip;
+    }
+    return std::nullopt;
+}
+
+Object* haichi::serchTag(Object* nowObj, const std::string& tagName) const {
+    if (!nowObj) return nullptr;
+    float best = 0.0f;
+    Object* chosen = nullptr;
+    const Vec3 from = nowObj->transform().position();
+    for (Object* o : engine().find_all_with_tag(tagName)) {
+        const float d = glm::distance(o->transform().position(), from);
+        if (best == 0.0f || best > d) {
+            chosen = o;
+            best = d;
+        }
+    }
+    return chosen;
+}
+
+void haichi::tap_s() {
+    if (tap_se) se_i = &engine().instantiate(tap_se);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Income
+
+void haichi::kurage_score() {
+    if (!score_) return;
+    score_->s_tuch = 0;
+    score_->s_time = 0;
+    for (const catalogue::Individual& i : catalogue::individuals()) {
+        if (score_->kurage_p[static_cast<std::size_t>(i.index)] < 2) continue;
+        const auto k = static_cast<std::size_t>(i.kind);
+        s_kei(score_->s_tuch_k[k], score_->s_time_k[k]);
+    }
+    if (score_->s_time != 0 && !score_col) {
+        score_col = true;
+        start(score_t());
+    }
+}
+
+void haichi::s_kei(int k, int t) {
+    score_->s_tuch += k;
+    score_->s_time += t;
+}
+
+Sequence haichi::score_t() {
+    score_->score_point += score_->s_time;
+    score_->save("score_point", score_->score_point);
+    co_await seconds(score_->bust_time);
+    if (score_->s_time == 0) {
+        score_col = false;
+        co_return;
+    }
+    if (score_ti) {
+        Object& label = engine().instantiate(score_ti, heart);
+        score_t_i = &label;
+        if (auto* l = label.get_in_children<Label>())
+            l->text = "+" + std::to_string(score_->s_time);
+        start(dest(&label, 0.7f));
+    }
+    start(score_t());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Feeding
+
+void haichi::bust_on() {
+    if (!score_) return;
+    score_->bust_time = score_->bust_t;
+    score_->bust_on = 1;
+    score_->save("bust_on", 1);
+    count_d();
+}
+
+void haichi::count_d() {
+    show(gagi, true);
+    show(esa, false);
+    show(esa2, true);
+    if (esa_r) engine().instantiate(esa_r);
+    if (esa_l) engine().instantiate(esa_l);
+    for (const char* name : {"esa_r(Clone)", "esa_l(Clone)"}) {
+        Object* o = engine().find(name);
+        auto* ps = o ? o->get<ParticleSystem>() : nullptr;
+        if (!ps) continue;
+        ps->stop();
+        ps->duration = score_->count_t;
+        ps->play();
+    }
+    start(count_t());
+}
+
+Sequence haichi::count_t() {
+    if (count) count->text = keys::seconds_text(score_->count_t);
+    co_await seconds(1.0);
+    score_->count_t -= 1.0f;
+    score_->save_text("count_t", keys::seconds_text(score_->count_t));
+    if (score_->count_t > 0.0f) {
+        start(count_t());
+        co_return;
+    }
+    show(gagi, false);
+    show(timmer, true);
+    if (tes_timer2_) tes_timer2_->time_serch();
+    show(timmer_off, false);
+    show(esa2, false);
+    score_->timmer_on = 1;
+    score_->save("timmer_on", 1);
+    score_->count_t = score_->end_bust;
+    score_->bust_f2();
+    score_->save_text("count_t", keys::seconds_text(score_->count_t));
+}
+
+void haichi::timmer_on() {
+    show(timmer, true);
+    if (tes_timer2_) tes_timer2_->time_serch();
+    show(esa, false);
+    show(esa2, false);
+}
+
+void haichi::timmer_eff() {
+    if (!score_) score_ = score::find(engine());
+    if (!score_) return;
+    score_->timmer_on = 0;
+    if (tes_timer2_) tes_timer2_->t_timer_on = 0;
+    score_->save("t_timer_on", 0);
+    score_->save("timmer_on", score_->timmer_on);
+    show(timmer, false);
+    show(timmer_off, true);
+    show(esa, true);
+}
+
+}  // namespace nl

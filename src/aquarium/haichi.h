@@ -1,0 +1,136 @@
+// The main scene's controller, on "Main Camera": stocks the shown tank, shows its background,
+// handles taps on the tank, pays the timed income, and runs feeding and the hand-over to the
+// cooldown. It resumes feeding or the cooldown that was running when the scene was last left.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace nl {
+
+class Label;
+class fin_hani;
+class score;
+class tes_timer2;
+
+class haichi : public Component {
+public:
+    struct Ray {
+        Vec3 origin{0.0f};
+        Vec3 direction{0.0f, 0.0f, 1.0f};
+    };
+
+    // Stocking. k_01..k_08 are k_[1]..k_[8]; bg01..bg08 show backgrounds 0..7 and are
+    // bg0[0]..bg0[7].
+    std::array<Template, 9> k_{};
+    std::array<Object*, 8> bg0{};
+    Object* obj_i = nullptr;
+    float ran_transx = 0.0f;
+    float ran_transy = 0.0f;
+    float ran_transz = 0.0f;
+    float ran_torqx = 0.0f;
+    float ran_torqy = 0.0f;
+    float ran_torqz = 0.0f;
+    Object* kounyu_panel = nullptr;
+
+    // Taps.
+    Template tuch_eff;
+    fin_hani* fin_hani_ = nullptr;  // the field `fin_hani`
+    bool isClick = false;
+    Vec2 touchEndPos{0.0f};
+    Object* kurage_target = nullptr;
+    Ray ray;
+    std::optional<RayHit> hit;
+    Template tap_se;
+    Object* se_i = nullptr;
+
+    // Income and feeding.
+    bool score_col = false;
+    Object* heart = nullptr;
+    Template score_ti;
+    Object* score_t_i = nullptr;
+    Label* count = nullptr;
+    Object* gagi = nullptr;
+    Object* esa = nullptr;
+    Object* esa2 = nullptr;
+    Template esa_r;
+    Template esa_l;
+    Object* timmer = nullptr;
+    Object* timmer_off = nullptr;
+    tes_timer2* tes_timer2_ = nullptr;  // the field `tes_timer2`
+
+    // Tutorial panels, screenshot button and the panels the ad controller switches.
+    Object* tuto1 = nullptr;
+    Object* tuto2 = nullptr;
+    Object* tuto2y = nullptr;
+    Object* tuto3 = nullptr;
+    Object* tuto3y = nullptr;
+    Object* tuto6 = nullptr;
+    Object* tuto6y = nullptr;
+    Object* tuto7 = nullptr;
+    Object* tuto8 = nullptr;
+    Object* tuto8y = nullptr;
+    Object* tuto9 = nullptr;
+    Object* tuto9y = nullptr;
+    Object* tuto10 = nullptr;
+    Object* con_m = nullptr;
+    Object* cap_b = nullptr;
+    Object* config_ui = nullptr;
+    Object* tushin_ui = nullptr;
+
+    void on_start() override;
+    void on_frame() override;
+
+    // Stocking.
+    void haichi_senbatu(int suisou_bangou);
+    Sequence haichi_k(int k_s, int k_m, Template k_kazu, std::string bangou, float time);
+    Sequence haichi_start(int k_s, int k_m, Template k_kazu, std::string bangou, float time);
+    void haichi_k2(int k_s, int k_m, const Template& k_kazu, const std::string& bangou);
+    void h_haichi();
+    void h_h_c(int bgn);
+    void h_v(Object* o1, Object* o2, Object* o3, Object* o4, Object* o5, Object* o6, Object* o7,
+             Object* o8);
+    Sequence dest(Object* mode, float time);
+
+    // Taps.
+    void ClickOn();
+    void ClickOff();
+    void tap_s();
+    Object* serchTag(Object* nowObj, const std::string& tagName) const;
+
+    // Income, feeding and the cooldown display.
+    void kurage_score();
+    void s_kei(int k, int t);
+    Sequence score_t();
+    void bust_on();
+    void count_d();
+    Sequence count_t();
+    void timmer_on();
+    void timmer_eff();
+
+    // Tutorial steps; their panels come with the tutorial.
+    void tuto1m() {}
+    void tuto2m() {}
+    void tuto3m() {}
+    void tuto3c() {}
+    void tuto6m() {}
+    void tuto7m() {}
+    void tuto8m() {}
+    void tuto9m() {}
+    void tuto10m() {}
+
+    // The object whose name marks the tank's front glass: taps pass through it.
+    static constexpr const char* kGlassName = "tank_glass";
+
+private:
+    void tap_released();
+    std::optional<RayHit> cast_tap_ray() const;
+    void place_spawn(Object& o);
+    score* score_ = nullptr;
+};
+
+}  // namespace nl

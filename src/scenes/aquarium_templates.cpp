@@ -1,0 +1,240 @@
+#include "scenes/aquarium_templates.h"
+
+#include <array>
+
+#include "aquarium/Particle_destroy.h"
+#include "aquarium/ScoreTextScript.h"
+#include "aquarium/k_ai1.h"
+#include "aquarium/kurage_col.h"
+#include "aquarium/ochi_sound_saisei.h"
+#include "aquarium/push_particle.h"
+#include "platform/audio.h"
+#include "platform/effects.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "state/catalogue.h"
+
+namespace nl {
+
+namespace {
+
+struct Tint {
+    const char* state;
+    Color color;
+};
+// One colour per background mood; the first is the default.
+constexpr std::array<Tint, 6> kTints{{
+    {"kura_c0", {0.85f, 0.93f, 1.0f, 1.0f}},
+    {"kura_c2", {1.0f, 0.72f, 0.86f, 1.0f}},
+    {"kura_c3", {0.78f, 0.7f, 1.0f, 1.0f}},
+    {"kura_c4", {0.66f, 1.0f, 0.86f, 1.0f}},
+    {"kura_c6", {1.0f, 0.84f, 0.6f, 1.0f}},
+    {"kura_c8", {1.0f, 0.58f, 0.58f, 1.0f}},
+}};
+
+void add_colour_states(Animator& a) {
+    for (const Tint& t : kTints) {
+        const Color c = t.color;
+        // The colour settles at once and glows briefly, so a change of background is seen.
+        a.add_state({t.state, 1.0f, false, [c](Object& o, float t01, float) {
+                         if (auto* m = o.get<Model>()) {
+                             m->tint = c;
+                             m->glow = 1.0f + 0.6f * (1.0f - t01);
+                         }
+                     }});
+    }
+}
+
+Template effect(const std::string& name, std::function<void(ParticleSystem&)> setup) {
+    return Template{name, [setup](Object& root) {
+                        auto& ps = root.add<ParticleSystem>();
+                        setup(ps);
+                        root.add<Particle_destroy>();
+                    }};
+}
+
+}  // namespace
+
+float jellyfish_radius(int kind) {
+    const int space = catalogue::valid_kind(kind) ? catalogue::kind(kind).space : 1;
+    if (space >= 8) return 0.8f;
+    if (space >= 2) return 0.55f;
+    return 0.4f;
+}
+
+Template jellyfish_template(int kind) {
+    return Template{catalogue::template_name(kind), [kind](Object& root) {
+                        Engine& e = root.engine();
+                        const float r = jellyfish_radius(kind);
+                        root.set_tag("Player");
+                        root.add<Model>().mesh = "jelly_" + std::to_string(kind);
+                        auto& rb = root.add<Rigidbody>();
+                        rb.mass = 1.0f;
+                        rb.use_gravity = false;
+                        rb.drag = 0.3f;
+                        rb.angular_drag = 0.5f;
+                        root.add<Collider>(Collider::sphere(r));
+                        Object& anchor = e.create("eff_pos", &root);
+                        anchor.transform().set_local_position(Vec3(0.0f, r + 0.25f, 0.0f));
+                        auto& ai = root.add<k_ai1>();
+                        ai.start_eff = start_eff_template();
+                        ai.push_eff = push_eff_template();
+                        ai.hart_eff = hart_eff_template();
+                        ai.scoreTextTemplate = score_text_template();
+                        ai.eff_pos = &anchor;
+                        add_colour_states(root.add<Animator>());
+                        root.add<kurage_col>();
+                    }};
+}
+
+Template start_eff_template() {
+    return effect("start_eff", [](ParticleSystem& ps) {
+        ps.look = "bubble";
+        ps.duration = 0.3f;
+        ps.rate = 0.0f;
+        ps.burst = 24;
+        ps.lifetime = 1.2f;
+        ps.lifetime_spread = 0.3f;
+        ps.start_speed = 1.6f;
+        ps.speed_spread = 0.5f;
+        ps.cone = 0.7f;
+        ps.radius = 0.4f;
+        ps.start_size = 0.12f;
+        ps.drag = 1.5f;
+        ps.gravity_modifier = -0.05f;
+        ps.color = {0.8f, 0.95f, 1.0f, 0.9f};
+        ps.end_color = {0.8f, 0.95f, 1.0f, 0.0f};
+    });
+}
+
+Template push_eff_template() {
+    return effect("push_eff", [](ParticleSystem& ps) {
+        ps.look = "bubble";
+        ps.duration = 0.2f;
+        ps.rate = 0.0f;
+        ps.burst = 14;
+        ps.lifetime = 0.9f;
+        ps.start_speed = 1.2f;
+        ps.cone = 0.9f;
+        ps.radius = 0.3f;
+        ps.start_size = 0.1f;
+        ps.drag = 2.0f;
+        ps.color = {0.85f, 0.95f, 1.0f, 0.9f};
+        ps.end_color = {0.85f, 0.95f, 1.0f, 0.0f};
+    });
+}
+
+Template hart_eff_template() {
+    return effect("hart_eff", [](ParticleSystem& ps) {
+        ps.look = "heart";
+        ps.duration = 0.2f;
+        ps.rate = 0.0f;
+        ps.burst = 3;
+        ps.lifetime = 1.0f;
+        ps.start_speed = 0.8f;
+        ps.cone = 0.4f;
+        ps.radius = 0.15f;
+        ps.start_size = 0.28f;
+        ps.end_size_factor = 1.3f;
+        ps.color = {1.0f, 0.6f, 0.8f, 1.0f};
+        ps.end_color = {1.0f, 0.6f, 0.8f, 0.0f};
+    });
+}
+
+Template tuch_eff_template() {
+    return effect("tuch_eff", [](ParticleSystem& ps) {
+        ps.look = "soft";
+        ps.duration = 0.1f;
+        ps.rate = 0.0f;
+        ps.burst = 10;
+        ps.lifetime = 0.6f;
+        ps.start_speed = 0.9f;
+        ps.direction = Vec3(0.0f, 0.0f, -1.0f);
+        ps.cone = 1.0f;
+        ps.radius = 0.05f;
+        ps.start_size = 0.25f;
+        ps.end_size_factor = 2.5f;
+        ps.drag = 3.0f;
+        ps.color = {0.7f, 0.9f, 1.0f, 0.8f};
+        ps.end_color = {0.7f, 0.9f, 1.0f, 0.0f};
+    });
+}
+
+Template eff_rl_awa_template() {
+    return effect("eff_rl_awa", [](ParticleSystem& ps) {
+        ps.look = "bubble";
+        ps.duration = 0.6f;
+        ps.rate = 45.0f;
+        ps.lifetime = 2.2f;
+        ps.lifetime_spread = 0.5f;
+        ps.start_speed = 2.4f;
+        ps.speed_spread = 0.8f;
+        ps.cone = 0.25f;
+        ps.box = Vec3(0.8f, 0.1f, 2.0f);
+        ps.start_size = 0.14f;
+        ps.color = {0.85f, 0.95f, 1.0f, 0.9f};
+        ps.end_color = {0.85f, 0.95f, 1.0f, 0.0f};
+    });
+}
+
+Template score_text_template() {
+    return Template{"scoreTextTemplate", [](Object& root) {
+                        auto& t = root.add<Text3D>();
+                        t.size = 1.0f;
+                        t.color = {1, 1, 1, 1};
+                        root.add<ScoreTextScript>();
+                    }};
+}
+
+Template score_ti_template() {
+    return Template{"score_ti", [](Object& root) {
+                        root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
+                        auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
+                        l.bold = true;
+                        // Rises and fades over the label's 0.7 s.
+                        root.add<Animator>().add_state(
+                            {"rise", 0.7f, false, [](Object& o, float t01, float) {
+                                 if (auto* r = o.get<UiRect>()) {
+                                     r->rect.y = -36.0f * t01;
+                                     r->alpha = 1.0f - t01 * t01;
+                                 }
+                             }});
+                    }};
+}
+
+namespace {
+Template feed_emitter(const std::string& name, float x) {
+    return Template{name, [x](Object& root) {
+                        root.transform().set_position(Vec3(x, 5.2f, -6.0f));
+                        auto& ps = root.add<ParticleSystem>();
+                        ps.look = "feed";
+                        ps.duration = 60.0f;
+                        ps.rate = 14.0f;
+                        ps.lifetime = 5.0f;
+                        ps.lifetime_spread = 1.0f;
+                        ps.start_speed = 0.3f;
+                        ps.direction = Vec3(0.0f, -1.0f, 0.0f);
+                        ps.cone = 0.5f;
+                        ps.box = Vec3(1.1f, 0.1f, 2.5f);
+                        ps.start_size = 0.09f;
+                        ps.drag = 0.8f;
+                        ps.gravity_modifier = 0.02f;
+                        ps.color = {1.0f, 0.9f, 0.7f, 1.0f};
+                        ps.end_color = {1.0f, 0.9f, 0.7f, 0.0f};
+                        root.add<push_particle>();
+                        root.add<Particle_destroy>();
+                    }};
+}
+}  // namespace
+
+Template esa_r_template() { return feed_emitter("esa_r", 1.4f); }
+Template esa_l_template() { return feed_emitter("esa_l", -1.4f); }
+
+Template sound_template(const std::string& name, const std::string& clip) {
+    return Template{name, [clip](Object& root) {
+                        root.add<AudioSource>().clip = clip;
+                        root.add<ochi_sound_saisei>().audioClip = clip;
+                    }};
+}
+
+}  // namespace nl

@@ -1,0 +1,30 @@
+// The object templates of the aquarium: the eight jellyfish, the one-shot effects, the floating
+// texts, the feed emitters and the one-shot sounds. Each template is named after the field that
+// holds it, so its instances are "<name>(Clone)".
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace nl {
+
+// "k_1" .. "k_8".
+Template jellyfish_template(int kind);
+// Collider radius of a jellyfish of `kind`: the kinds that take more room are bigger.
+float jellyfish_radius(int kind);
+
+Template start_eff_template();
+Template push_eff_template();
+Template hart_eff_template();
+Template tuch_eff_template();
+Template eff_rl_awa_template();
+Template score_text_template();  // "scoreTextTemplate"
+Template score_ti_template();
+Template esa_r_template();
+Template esa_l_template();
+
+// A one-shot sound template named `name` that plays `clip`.
+Template sound_template(const std::string& name, const std::string& clip);
+
+}  // namespace nl

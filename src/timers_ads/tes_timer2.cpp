@@ -1,0 +1,80 @@
+#include "timers_ads/tes_timer2.h"
+
+#include "aquarium/haichi.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "state/score.h"
+
+namespace nl {
+
+namespace {
+Ticks now_ticks(const Engine& e) {
+    const Clock* c = e.device().clock;
+    return c ? c->now() : 0;
+}
+}  // namespace
+
+void tes_timer2::on_start() {
+    score_ = score::find(engine());
+    label = object().get<Label>();
+}
+
+void tes_timer2::time_serch() {
+    // Again here: the display may have been shown this very frame, before its first step.
+    score_ = score::find(engine());
+    label = object().get<Label>();
+    if (!score_) return;
+    tim = static_cast<int>(score_->sl_time);
+    ts1 = static_cast<Ticks>(tim) * kTicksPerSecond;
+    Prefs& prefs = engine().prefs();
+    t_timer_on = prefs.get_int("t_timer_on");
+    const Ticks now = now_ticks(engine());
+    startDateTime = now;
+    note("t1");
+    if (t_timer_on == 1) {
+        note("t3");
+        t_timer_on = 2;
+        datetimeString = prefs.get_text("startDateTime");
+        const std::optional<Ticks> old = ticks_from_text(datetimeString);
+        if (!old) {
+            // Only this timer writes the text; if it is damaged the cooldown starts over from
+            // now rather than ending at once or never.
+            note("startDateTime: saved text \"" + datetimeString +
+                 "\" is not a tick count; the cooldown starts again from now");
+            start_new(now);
+            return;
+        }
+        oldDateTime = *old;
+        ts2 = now - oldDateTime;
+        ts3 = ts1 - ts2;
+        endDateTime = now + ts3;
+        return;
+    }
+    if (t_timer_on == 0) {
+        note("t2");
+        start_new(now);
+    }
+}
+
+void tes_timer2::start_new(Ticks now) {
+    t_timer_on = 1;
+    Prefs& prefs = engine().prefs();
+    prefs.set_int("t_timer_on", 1);
+    prefs.set_text("startDateTime", ticks_to_text(now));
+    endDateTime = now + ts1;
+}
+
+void tes_timer2::on_frame() {
+    ts = endDateTime - now_ticks(engine());
+    if (ts < ts4) {
+        ts = ts4;
+        if (haichi_) haichi_->timmer_eff();
+    }
+    if (label) label->text = remaining_time_label(ts);
+}
+
+void tes_timer2::note(const std::string& line) const {
+    if (Log* log = engine().device().log) log->write(line);
+}
+
+}  // namespace nl
