@@ -1,0 +1,77 @@
+// Procedural models of the aquarium as plain vertex arrays: the eight jellyfish, the tank, its
+// floor, and the gradient backgrounds. No graphics API here; the renderer uploads them once.
+//
+// Model space is the game's: y up, x right, +z forward, unit sizes. A jellyfish's bell is about
+// one unit across (kinds 3 and 8 larger) with its top at +y and tentacles trailing down -y; the
+// tank is the unit cube centred on the origin; the floor is a unit square at y = 0.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace nl::art {
+
+// What a vertex belongs to; the renderer's shader moves and shades each part its own way.
+enum class Part : std::uint8_t {
+    bell = 0,      // the translucent dome; pulses
+    inner = 1,     // inner patterns and oral arms; pulse and sway gently
+    tentacle = 2,  // trailing strips; sway, more towards the tip
+    solid = 3,     // opaque, lit from above (the floor)
+    glass = 4,     // faint panes with bright edges (the tank)
+};
+
+struct MeshVertex {
+    Vec3 position{0.0f};
+    Vec3 normal{0, 1, 0};
+    Vec4 color{1.0f};  // straight alpha
+    float along = 0.0f;  // 0..1: apex to rim on the bell, root to tip on a tentacle
+    float seed = 0.0f;   // 0..1, per strip: desynchronises the sway
+    float part = 0.0f;   // a Part; glass keeps its pane coordinates 0..1 in along and seed
+};
+
+struct Mesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles
+    // The first `opaque_indices` indices are opaque, the rest translucent.
+    std::uint32_t opaque_indices = 0;
+    bool pulses = false;  // a jellyfish: the renderer feeds the pulse phase
+    float radius = 0.5f;  // bounding sphere radius around the origin, at scale 1
+};
+
+// The model for a Model component's mesh name: "jelly_1" .. "jelly_8", "tank", "floor".
+// Built on first use and kept; nullptr for a name with no model (including backgrounds).
+const Mesh* find_mesh(std::string_view name);
+
+// Per-kind look of the jellyfish, shared by the mesh and the renderer's glow.
+struct JellyLook {
+    Vec4 body;       // bell colour and its base opacity
+    Vec4 rim;        // rim light
+    Vec4 tentacle;   // tentacle colour
+    Vec4 inner;      // inner pattern colour
+    float size = 1.0f;            // bell diameter
+    float bell_height = 0.55f;    // relative to the diameter
+    int tentacles = 8;
+    float tentacle_length = 1.2f; // relative to the diameter
+    int lobes = 8;                // scallops of the rim
+    float pulse_rate = 0.8f;      // pulses per second of animation phase
+};
+// Kind 1..8; out-of-range kinds get kind 1's look.
+const JellyLook& jelly_look(int kind);
+// The kind of a "jelly_K" mesh name, or 0.
+int jelly_kind(std::string_view mesh_name);
+
+// A background: a vertical gradient through three colours, top to bottom, behind everything.
+struct Gradient {
+    Vec3 top;
+    Vec3 middle;
+    Vec3 bottom;
+    Vec3 haze;  // a soft glow from above
+};
+// "bg_0" .. "bg_7": true and the background's gradient; false for any other name.
+bool find_background(std::string_view name, Gradient& out);
+inline constexpr int kBackgrounds = 8;
+
+}  // namespace nl::art

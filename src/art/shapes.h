@@ -1,0 +1,46 @@
+// The interface's shapes as plain data: icons made of a few primitives that the renderer draws
+// with soft, resolution-independent edges, and the colours of the interface's skin.
+//
+// Icon space is the square -1..1 on both axes, y down (as on the screen), centred on the
+// icon's rectangle; the renderer scales it to fit.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace nl::art {
+
+struct IconShape {
+    enum Kind {
+        disc,      // a: centre, r: radius
+        ring,      // a: centre, r: radius, width: line width
+        arc,       // a: centre, r: radius, width; b.x, b.y: start angle and sweep in radians
+        segment,   // a to b with round ends, width: line width
+        triangle,  // a, b, c filled
+        box,       // a: centre, b: half size, r: corner radius
+    };
+    Kind kind = disc;
+    Vec2 a{0.0f}, b{0.0f}, c{0.0f};
+    float r = 0.0f;
+    float width = 0.0f;
+    float alpha = 1.0f;  // 0..1 of the icon's colour
+    bool cut = false;    // punches out of what was drawn before (drawn in the plate's colour)
+};
+
+// The icon of that name, or nullptr. Names: "push_left", "push_right", "feed", "camera",
+// "close", "back", "shop", "sound_on", "sound_off", "music", "plus", "minus", "check", "star",
+// "heart", "info", "home", "video", "share", "gear", "lock", "question", "tank", "jelly",
+// "picture", "up", "down", "coin".
+const std::vector<IconShape>* find_icon(std::string_view name);
+
+// The skin: the dark glass of panels, the light edge of plates, the fader's cover.
+inline constexpr Vec4 kGlassEdge{0.85f, 0.92f, 1.0f, 0.35f};
+inline constexpr Vec4 kShadow{0.0f, 0.02f, 0.08f, 0.35f};
+inline constexpr Vec3 kFadeColour{0.01f, 0.015f, 0.05f};
+inline constexpr Vec4 kTextShadow{0.02f, 0.03f, 0.12f, 0.55f};
+inline constexpr Vec4 kCaret{1.0f, 1.0f, 1.0f, 0.9f};
+inline constexpr Vec4 kLetterbox{0.0f, 0.0f, 0.02f, 1.0f};
+
+}  // namespace nl::art
