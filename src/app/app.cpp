@@ -1,0 +1,70 @@
+#include "app/app.h"
+
+#ifdef NERILUNE_HAVE_PHYSICS
+#include "platform/physics.h"
+#endif
+
+namespace nl {
+
+std::string data_path(const std::string& data_dir, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    if (data_dir.empty() || data_dir.back() == '/') return data_dir + name;
+    return data_dir + "/" + name;
+}
+
+AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
+    : hooks_(std::move(hooks)), device_(setup.device) {
+    audio_ = setup.make_audio ? setup.make_audio() : nullptr;
+    if (!audio_) audio_ = std::make_unique<SilentAudio>();
+    device_.audio = audio_.get();
+    prefs_ =
+        open_sqlite_prefs(data_path(device_.data_dir, kStoreFileName), *device_.log, &moved_aside_);
+    engine_ = std::make_unique<Engine>(*prefs_, device_);
+    engine_->random().reseed(setup.seed);
+    ui_ = std::make_unique<UiSystem>(*engine_);
+    engine_->set_input_system(ui_.get());
+#ifdef NERILUNE_HAVE_PHYSICS
+    physics_ = PhysicsWorld::create(*engine_);
+    engine_->set_physics(physics_.get());
+#endif
+}
+
+AppContext::~AppContext() {
+    // Objects go first: their components still reach the world, the UI and the store.
+    engine_->shutdown();
+    engine_->set_renderer(nullptr);
+    display_.reset();
+    engine_->set_physics(nullptr);
+    physics_.reset();
+    engine_->set_input_system(nullptr);
+    ui_.reset();
+    engine_.reset();
+    prefs_.reset();
+    audio_.reset();
+}
+
+bool AppContext::open_window(const DisplayOptions& options, std::string& error) {
+#ifdef NERILUNE_HAVE_WINDOW
+    display_ = open_sdl_display(*engine_, *ui_, options, error);
+    if (!display_) return false;
+    engine_->set_renderer(display_.get());
+    return true;
+#else
+    (void)options;
+    error = "this build has no window (built without SDL)";
+    return false;
+#endif
+}
+
+void AppContext::start() {
+    if (started_) return;
+    started_ = true;
+    if (hooks_.register_scenes) hooks_.register_scenes(*engine_);
+    engine_->load_scene_now(engine_->first_scene());
+}
+
+FieldTable AppContext::fields() {
+    return hooks_.fields ? hooks_.fields(*engine_) : FieldTable{};
+}
+
+}  // namespace nl

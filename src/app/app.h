@@ -1,0 +1,83 @@
+// One run of the app: the store, the engine and the services plugged into it, from start until
+// it ends. The script driver's `restart` throws a context away and makes a new one on the same
+// store; what outlives a context (log, clock, device answers) belongs to the caller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/engine.h"
+#include "platform/fields.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+namespace nl {
+
+// The game as the app sees it. main() passes the real one; tests pass a small game of their own.
+struct GameHooks {
+    std::function<void(Engine&)> register_scenes;  // registers the scenes and the first one
+    std::function<FieldTable(Engine&)> fields;     // the state object's fields, empty if none
+    std::function<void()> reset_class_state;       // a new run inside the same process
+};
+
+struct AppSetup {
+    // Everything but the audio; the clock and the log must outlive the context.
+    Device device;
+    std::uint64_t seed = 1;
+    // The sound device; empty gives silence. The window build plugs its mixer in here.
+    std::function<std::unique_ptr<AudioOutput>()> make_audio;
+};
+
+inline constexpr const char* kStoreFileName = "nerilune.db";
+inline constexpr const char* kLogFileName = "nerilune.log";
+
+class AppContext {
+public:
+    // Opens the store in the data folder (which must exist) and builds the engine; the game
+    // does not start until start().
+    AppContext(const AppSetup& setup, GameHooks hooks);
+    // Ends as if the process were killed: no on_app_quit, nothing saved on the way out.
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // Opens the window the frames are drawn in; false (with the reason) when there is none.
+    bool open_window(const DisplayOptions& options, std::string& error);
+    // Registers the scenes and builds the first one.
+    void start();
+    // The orderly end of play: every component hears on_app_quit.
+    void quit() { engine_->quit(); }
+
+    Engine& engine() { return *engine_; }
+    UiSystem& ui() { return *ui_; }
+    Prefs& prefs() { return *prefs_; }
+    Device& device() { return device_; }
+    AudioOutput& audio() { return *audio_; }
+    Display* display() { return display_.get(); }
+    FieldTable fields();
+    bool started() const { return started_; }
+    // Where an unreadable store was moved aside at open, or empty.
+    const std::string& store_moved_aside_to() const { return moved_aside_; }
+
+private:
+    GameHooks hooks_;
+    Device device_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<Prefs> prefs_;
+    std::string moved_aside_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<Display> display_;
+    bool started_ = false;
+};
+
+// Joins a file name to the data folder unless it is already absolute.
+std::string data_path(const std::string& data_dir, const std::string& name);
+
+}  // namespace nl
