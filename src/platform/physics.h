@@ -4,7 +4,15 @@
 // step writes the body's new pose back.
 //
 // Drag model: every fixed step, linear velocity is multiplied by 1 / (1 + drag * dt) and angular
-// velocity by 1 / (1 + angular_drag * dt); a drag of 0 keeps the velocity.
+// velocity by 1 / (1 + angular_drag * dt); a drag of 0 keeps the velocity. Each step first adds
+// gravity (when used), forces and torques, then applies drag, then moves the bodies.
+//
+// A Rigidbody takes the first Collider of its own object as its shape, sized by the object's
+// scale when it wakes; a Collider without a Rigidbody is a static wall or, as a trigger, a
+// volume that follows its Transform. A trigger reports each new overlap once, to both objects,
+// with any non-trigger collider and with another trigger when one of the two has a Rigidbody.
+// An object that stops being active leaves the world (its body comes back at rest), so being
+// shown again over something makes a new contact. Bodies never sleep.
 #pragma once
 
 #include <memory>
@@ -88,6 +96,8 @@ struct RayHit {
 };
 
 // The physics world of one engine; made by the app and plugged in with Engine::set_physics.
+// It must not outlive the engine; destroyed first, it unplugs itself. Bodies made before it was
+// plugged in join it at its first step.
 class PhysicsWorld : public PhysicsSystem {
 public:
     static std::unique_ptr<PhysicsWorld> create(Engine& engine);

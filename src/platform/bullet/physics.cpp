@@ -1,0 +1,670 @@
+// Bullet behind the physics interface. Bullet finds contacts, solves them and moves the bodies;
+// the velocity update (forces, gravity, drag) happens here, before each step, so that drag
+// follows the documented model exactly and gravity can be switched per body.
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace nl {
+
+namespace {
+
+btVector3 to_bt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 to_vec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion to_bt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat to_quat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// Bullet reads a mass of 0 as "static".
+constexpr float kMinMass = 1e-6f;
+// Keeps the far end of a very long ray within what Bullet's float bounds handle well.
+constexpr float kMaxRayLength = 1e6f;
+// Triggers sit in a group that nothing pairs with: the solver never sees them and rays pass
+// through. Their overlaps are asked for after each step instead.
+constexpr int kTriggerGroup = 1 << 6;
+
+}  // namespace
+
+class BulletWorld;
+struct BulletEntry;
+
+struct Rigidbody::Impl {
+    BulletWorld* world = nullptr;  // set while this body is registered with a world
+    BulletEntry* entry = nullptr;  // its entry there, while built
+    btRigidBody* rigid = nullptr;
+    // Motion while there is no Bullet body: before the object wakes, or with no world.
+    Vec3 velocity{0.0f};
+    Vec3 angular_velocity{0.0f};
+    // Accumulated for the next step.
+    Vec3 force{0.0f};
+    Vec3 torque{0.0f};
+};
+
+struct Collider::Impl {
+    BulletWorld* world = nullptr;
+};
+
+// One object's presence in the world: its Rigidbody and its Collider as one Bullet object.
+struct BulletEntry {
+    std::uint64_t id = 0;  // new on every build, so a rebuilt object's contacts start afresh
+    Object* object = nullptr;
+    Rigidbody* body = nullptr;
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> bt;
+    btRigidBody* rigid = nullptr;  // `bt` when there is a Rigidbody
+    Vec3 offset{0.0f};             // the collider's centre in the object's frame, scaled
+    // The pose last exchanged with the Transform; a difference means game code moved it.
+    Vec3 last_position{0.0f};
+    Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool trigger = false;
+    bool kinematic = false;
+    float mass = 0.0f;
+
+    bool dynamic() const { return rigid && !kinematic; }
+};
+
+class BulletWorld final : public PhysicsWorld {
+public:
+    explicit BulletWorld(Engine& engine);
+    ~BulletWorld() override;
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void step(float dt) override;
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float max_distance) const override;
+
+    void attach(Rigidbody& rb);
+    void detach(Rigidbody& rb);
+    void attach(Collider& c);
+    void detach(Collider& c);
+
+private:
+    struct Contact {
+        std::uint64_t a, b;  // entry ids, a < b
+        auto operator<=>(const Contact&) const = default;
+    };
+    struct TriggerQuery;
+    struct RayQuery;
+
+    BulletEntry* entry_of(const Object& o) const;
+    BulletEntry* entry_by_id(std::uint64_t id) const;
+    BulletEntry& entry_for(Object& o);
+    void build(BulletEntry& e);
+    void tear_down(BulletEntry& e);
+    void rebuild_or_drop(BulletEntry& e);
+    btVector3 local_inertia(const BulletEntry& e, btScalar mass) const;
+    void adopt();
+    void prepare();
+    void push_pose(BulletEntry& e);
+    void integrate(BulletEntry& e, float dt);
+    void pull_pose(BulletEntry& e);
+    void report_triggers();
+
+    Engine& engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<std::unique_ptr<BulletEntry>> entries_;  // in the order they were made
+    std::vector<Contact> contacts_;                      // overlapping now, sorted
+    std::uint64_t next_id_ = 1;
+    bool adopted_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+struct BulletWorld::TriggerQuery : btCollisionWorld::ContactResultCallback {
+    TriggerQuery(const BulletEntry& s, std::vector<Contact>& o) : self(s), out(o) {}
+    const BulletEntry& self;
+    std::vector<Contact>& out;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* other = static_cast<const BulletEntry*>(co->getUserPointer());
+        if (!other || other == &self || other->object->destroying()) return false;
+        // Two triggers only meet when one of them moves as a body.
+        return !other->trigger || self.rigid || other->rigid;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        // Bullet also reports near misses within its contact margin.
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* o = w0->getCollisionObject() == self.bt.get()
+                                         ? w1->getCollisionObject()
+                                         : w0->getCollisionObject();
+        const auto* other = static_cast<const BulletEntry*>(o->getUserPointer());
+        out.push_back(Contact{std::min(self.id, other->id), std::max(self.id, other->id)});
+        return 0;
+    }
+};
+
+struct BulletWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    // The filter groups already keep triggers out; objects on their way out go too.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* e = static_cast<const BulletEntry*>(co->getUserPointer());
+        return e && !e->trigger && !e->object->destroying();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The world
+
+BulletWorld::BulletWorld(Engine& engine)
+    : engine_(engine),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())) {
+    // Gravity is part of our own velocity update.
+    world_->setGravity(btVector3(0, 0, 0));
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& up : entries_) {
+        BulletEntry& e = *up;
+        tear_down(e);
+        if (e.body) e.body->impl()->world = nullptr;
+        if (e.collider) e.collider->impl()->world = nullptr;
+    }
+    entries_.clear();
+    if (engine_.physics() == this) engine_.set_physics(nullptr);
+}
+
+BulletEntry* BulletWorld::entry_of(const Object& o) const {
+    for (const auto& e : entries_)
+        if (e->object == &o) return e.get();
+    return nullptr;
+}
+
+BulletEntry* BulletWorld::entry_by_id(std::uint64_t id) const {
+    for (const auto& e : entries_)
+        if (e->bt && e->id == id) return e.get();
+    return nullptr;
+}
+
+BulletEntry& BulletWorld::entry_for(Object& o) {
+    if (BulletEntry* e = entry_of(o)) return *e;
+    auto e = std::make_unique<BulletEntry>();
+    e->object = &o;
+    entries_.push_back(std::move(e));
+    return *entries_.back();
+}
+
+btVector3 BulletWorld::local_inertia(const BulletEntry& e, btScalar mass) const {
+    if (!e.collider) {
+        // No shape to take it from: that of a ball of radius 0.5.
+        const btScalar i = btScalar(0.1) * mass;
+        return btVector3(i, i, i);
+    }
+    btVector3 inertia(0, 0, 0);
+    e.shape->calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
+void BulletWorld::build(BulletEntry& e) {
+    e.id = next_id_++;
+    const Transform& t = e.object->transform();
+    const Vec3 scale = t.lossy_scale();
+    const Vec3 size = glm::abs(scale);
+    const Collider* c = e.collider;
+    float inner = 0.0f;  // radius of a ball inside the shape, for sweeping fast bodies
+    if (!c) {
+        e.shape = std::make_unique<btEmptyShape>();
+    } else if (c->shape == Collider::Shape::sphere) {
+        const float r = std::abs(c->radius) * std::max({size.x, size.y, size.z});
+        e.shape = std::make_unique<btSphereShape>(r);
+        inner = r;
+    } else if (c->shape == Collider::Shape::capsule) {
+        const float r = std::abs(c->radius) * std::max(size.x, size.z);
+        const float h = std::abs(c->half_height) * size.y;
+        e.shape = std::make_unique<btCapsuleShape>(r, 2.0f * h);
+        inner = r;
+    } else {
+        const Vec3 h = glm::abs(c->half_extents) * size;
+        auto box = std::make_unique<btBoxShape>(to_bt(h));
+        inner = std::min({h.x, h.y, h.z});
+        // Bullet's margin lies inside the box; a thin box needs a thinner one.
+        box->setMargin(std::min(box->getMargin(), 0.5f * inner));
+        e.shape = std::move(box);
+    }
+    e.trigger = c && c->trigger;
+    e.offset = c ? c->center * scale : Vec3(0.0f);
+    e.last_position = t.position();
+    e.last_rotation = t.rotation();
+    const btTransform pose(to_bt(e.last_rotation),
+                           to_bt(e.last_position + e.last_rotation * e.offset));
+
+    if (e.body) {
+        Rigidbody& rb = *e.body;
+        Rigidbody::Impl& im = *rb.impl();
+        e.kinematic = rb.kinematic;
+        e.mass = rb.mass;
+        const btScalar mass = e.kinematic ? btScalar(0) : std::max(rb.mass, kMinMass);
+        const btVector3 inertia = e.kinematic ? btVector3(0, 0, 0) : local_inertia(e, mass);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        info.m_linearDamping = 0;
+        info.m_angularDamping = 0;
+        auto body = std::make_unique<btRigidBody>(info);
+        // No gyroscopic term: a free spin keeps its axis, as game code expects.
+        body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+        int flags = body->getCollisionFlags();
+        if (e.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body->setCollisionFlags(flags);
+        // Velocities set by game code must always act.
+        body->setActivationState(DISABLE_DEACTIVATION);
+        if (!e.kinematic) {
+            body->setLinearVelocity(to_bt(im.velocity));
+            body->setAngularVelocity(to_bt(im.angular_velocity));
+            if (!e.trigger && inner > 0.0f) {
+                // Sweeps a fast body so that it cannot pass through a wall in one step.
+                body->setCcdMotionThreshold(0.5f * inner);
+                body->setCcdSweptSphereRadius(0.8f * inner);
+            }
+        }
+        e.rigid = body.get();
+        e.bt = std::move(body);
+        e.bt->setUserPointer(&e);
+        int group = btBroadphaseProxy::DefaultFilter;
+        int mask = btBroadphaseProxy::AllFilter;
+        if (e.trigger) {
+            group = kTriggerGroup;
+            mask = 0;
+        } else if (e.kinematic) {
+            group = btBroadphaseProxy::StaticFilter;
+            mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+        }
+        world_->addRigidBody(e.rigid, group, mask);
+        im.entry = &e;
+        im.rigid = e.rigid;
+    } else {
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(e.shape.get());
+        obj->setWorldTransform(pose);
+        int flags = obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+        if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj->setCollisionFlags(flags);
+        obj->setUserPointer(&e);
+        e.kinematic = false;
+        e.rigid = nullptr;
+        e.bt = std::move(obj);
+        if (e.trigger) {
+            world_->addCollisionObject(e.bt.get(), kTriggerGroup, 0);
+        } else {
+            world_->addCollisionObject(
+                e.bt.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
+}
+
+void BulletWorld::tear_down(BulletEntry& e) {
+    if (!e.bt) return;
+    if (e.body) {
+        Rigidbody::Impl& im = *e.body->impl();
+        if (e.dynamic()) {
+            im.velocity = to_vec(e.rigid->getLinearVelocity());
+            im.angular_velocity = to_vec(e.rigid->getAngularVelocity());
+        }
+        im.entry = nullptr;
+        im.rigid = nullptr;
+    }
+    world_->removeCollisionObject(e.bt.get());
+    e.bt.reset();
+    e.shape.reset();
+    e.rigid = nullptr;
+}
+
+void BulletWorld::rebuild_or_drop(BulletEntry& e) {
+    // An object going away drops its components one by one; build nothing in between.
+    const bool live = e.object->active_in_hierarchy() && !e.object->destroying();
+    if ((e.body || e.collider) && live) {
+        build(e);
+        return;
+    }
+    if (e.body || e.collider) return;  // the other component leaves next
+    std::erase_if(entries_, [&](const auto& up) { return up.get() == &e; });
+}
+
+void BulletWorld::attach(Rigidbody& rb) {
+    BulletEntry& e = entry_for(rb.object());
+    if (e.body) return;  // one body per object
+    rb.impl()->world = this;
+    tear_down(e);
+    e.body = &rb;
+    build(e);
+}
+
+void BulletWorld::detach(Rigidbody& rb) {
+    rb.impl()->world = nullptr;
+    BulletEntry* e = entry_of(rb.object());
+    if (!e || e->body != &rb) return;
+    tear_down(*e);
+    e->body = nullptr;
+    rebuild_or_drop(*e);
+}
+
+void BulletWorld::attach(Collider& c) {
+    BulletEntry& e = entry_for(c.object());
+    if (e.collider) return;  // the first collider of an object is its shape
+    c.impl()->world = this;
+    tear_down(e);
+    e.collider = &c;
+    build(e);
+}
+
+void BulletWorld::detach(Collider& c) {
+    c.impl()->world = nullptr;
+    BulletEntry* e = entry_of(c.object());
+    if (!e || e->collider != &c) return;
+    tear_down(*e);
+    e->collider = nullptr;
+    rebuild_or_drop(*e);
+}
+
+void BulletWorld::adopt() {
+    // Components that woke before this world was plugged into the engine.
+    if (adopted_) return;
+    adopted_ = true;
+    auto live = [](const Component& k) {
+        return k.created() && k.object().active_in_hierarchy() && !k.object().destroying();
+    };
+    for (Rigidbody* rb : engine_.all_components<Rigidbody>())
+        if (live(*rb) && !rb->impl()->world) attach(*rb);
+    for (Collider* c : engine_.all_components<Collider>())
+        if (live(*c) && c->impl() && !c->impl()->world) attach(*c);
+}
+
+void BulletWorld::push_pose(BulletEntry& e) {
+    const Transform& t = e.object->transform();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (p == e.last_position && q == e.last_rotation) return;
+    e.last_position = p;
+    e.last_rotation = q;
+    const btTransform pose(to_bt(q), to_bt(p + q * e.offset));
+    if (e.dynamic()) {
+        e.rigid->setCenterOfMassTransform(pose);
+    } else {
+        // A kinematic body takes its velocity from how far it was moved.
+        e.bt->setWorldTransform(pose);
+    }
+    world_->updateSingleAabb(e.bt.get());
+}
+
+void BulletWorld::prepare() {
+    adopt();
+    for (auto& e : entries_)
+        if (e->bt) push_pose(*e);
+}
+
+void BulletWorld::integrate(BulletEntry& e, float dt) {
+    Rigidbody& rb = *e.body;
+    Rigidbody::Impl& im = *rb.impl();
+    if (rb.kinematic != e.kinematic) {
+        tear_down(e);
+        build(e);
+    }
+    if (e.dynamic()) {
+        if (rb.mass != e.mass) {
+            const btScalar mass = std::max(rb.mass, kMinMass);
+            e.rigid->setMassProps(mass, local_inertia(e, mass));
+            e.rigid->updateInertiaTensor();
+            e.mass = rb.mass;
+        }
+        btRigidBody& b = *e.rigid;
+        Vec3 accel = im.force * static_cast<float>(b.getInvMass());
+        if (rb.use_gravity) accel += gravity;
+        const Vec3 v =
+            (to_vec(b.getLinearVelocity()) + accel * dt) / (1.0f + std::max(rb.drag, 0.0f) * dt);
+        const btVector3 w =
+            (b.getAngularVelocity() + b.getInvInertiaTensorWorld() * to_bt(im.torque) * dt) /
+            (1.0f + std::max(rb.angular_drag, 0.0f) * dt);
+        b.setLinearVelocity(to_bt(v));
+        b.setAngularVelocity(w);
+    }
+    im.force = Vec3(0.0f);
+    im.torque = Vec3(0.0f);
+}
+
+void BulletWorld::pull_pose(BulletEntry& e) {
+    Transform& t = e.object->transform();
+    const btTransform& pose = e.rigid->getWorldTransform();
+    const Quat q = normalize_quat(to_quat(pose.getRotation()));
+    t.set_rotation(q);
+    t.set_position(to_vec(pose.getOrigin()) - q * e.offset);
+    // Read back, so that rounding through a parent is not taken for a move by game code.
+    e.last_position = t.position();
+    e.last_rotation = t.rotation();
+}
+
+void BulletWorld::report_triggers() {
+    // Bullet found its contacts at the poses before the move; triggers look at the new ones.
+    world_->updateAabbs();
+    std::vector<Contact> now;
+    for (auto& e : entries_) {
+        if (!e->bt || !e->trigger || e->object->destroying()) continue;
+        TriggerQuery q(*e, now);
+        world_->contactTest(e->bt.get(), q);
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    std::vector<Contact> fresh;
+    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
+                        std::back_inserter(fresh));
+    contacts_ = std::move(now);
+    // Handlers may hide, destroy or make objects: look both up again before each call.
+    for (const Contact& c : fresh) {
+        for (int turn = 0; turn < 2; ++turn) {
+            BulletEntry* a = entry_by_id(c.a);
+            BulletEntry* b = entry_by_id(c.b);
+            if (!a || !b) break;
+            if (turn == 0) {
+                engine_.dispatch_trigger_enter(*a->object, *b->object);
+            } else {
+                engine_.dispatch_trigger_enter(*b->object, *a->object);
+            }
+        }
+    }
+}
+
+void BulletWorld::step(float dt) {
+    if (!(dt > 0.0f)) return;
+    prepare();
+    for (auto& e : entries_)
+        if (e->bt && e->body) integrate(*e, dt);
+    // One internal step of exactly dt: the game's fixed step is the physics step.
+    world_->stepSimulation(dt, 0);
+    for (auto& e : entries_)
+        if (e->bt && e->dynamic()) pull_pose(*e);
+    report_triggers();
+}
+
+std::optional<RayHit> BulletWorld::raycast(Vec3 origin, Vec3 direction, float max_distance) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(max_distance > 0.0f)) return std::nullopt;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+        return std::nullopt;
+    // Bullet's copy of the poses follows the Transforms; bringing it up to date between steps
+    // changes nothing anyone can see.
+    const_cast<BulletWorld*>(this)->prepare();
+    const float reach = std::min(max_distance, kMaxRayLength);
+    const btVector3 from = to_bt(origin);
+    const btVector3 to = to_bt(origin + direction / length * reach);
+    RayQuery q(from, to);
+    world_->rayTest(from, to, q);
+    if (!q.hasHit()) return std::nullopt;
+    const auto* e = static_cast<const BulletEntry*>(q.m_collisionObject->getUserPointer());
+    RayHit hit;
+    hit.point = to_vec(q.m_hitPointWorld);
+    const Vec3 n = to_vec(q.m_hitNormalWorld);
+    hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : n;
+    hit.distance = q.m_closestHitFraction * reach;
+    hit.object = e->object;
+    return hit;
+}
+
+std::unique_ptr<PhysicsWorld> PhysicsWorld::create(Engine& engine) {
+    return std::make_unique<BulletWorld>(engine);
+}
+
+PhysicsWorld* physics_world(Engine& engine) {
+    return dynamic_cast<PhysicsWorld*>(engine.physics());
+}
+
+namespace {
+BulletWorld* bullet_world(Engine& engine) {
+    return dynamic_cast<BulletWorld*>(physics_world(engine));
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rigidbody
+
+Rigidbody::Rigidbody() : impl_(std::make_unique<Impl>()) {}
+
+Rigidbody::~Rigidbody() {
+    if (impl_->world) impl_->world->detach(*this);
+}
+
+Vec3 Rigidbody::velocity() const {
+    return impl_->rigid ? to_vec(impl_->rigid->getLinearVelocity()) : impl_->velocity;
+}
+
+void Rigidbody::set_velocity(Vec3 v) {
+    if (impl_->rigid) {
+        impl_->rigid->setLinearVelocity(to_bt(v));
+    } else {
+        impl_->velocity = v;
+    }
+}
+
+Vec3 Rigidbody::angular_velocity() const {
+    return impl_->rigid ? to_vec(impl_->rigid->getAngularVelocity()) : impl_->angular_velocity;
+}
+
+void Rigidbody::set_angular_velocity(Vec3 w) {
+    if (impl_->rigid) {
+        impl_->rigid->setAngularVelocity(to_bt(w));
+    } else {
+        impl_->angular_velocity = w;
+    }
+}
+
+void Rigidbody::add_velocity_change(Vec3 dv) {
+    set_velocity(velocity() + dv);
+}
+
+void Rigidbody::add_torque(Vec3 torque) {
+    impl_->torque += torque;
+}
+
+void Rigidbody::add_force(Vec3 force) {
+    impl_->force += force;
+}
+
+Vec3 Rigidbody::point_velocity(Vec3 world_point) const {
+    const Transform& t = transform();
+    const Vec3 offset = impl_->entry ? impl_->entry->offset : Vec3(0.0f);
+    const Vec3 centre = t.position() + t.rotation() * offset;
+    return velocity() + glm::cross(angular_velocity(), world_point - centre);
+}
+
+void Rigidbody::on_create() {}
+
+void Rigidbody::on_enable() {
+    if (BulletWorld* w = bullet_world(engine())) w->attach(*this);
+}
+
+void Rigidbody::on_disable() {
+    if (impl_->world) impl_->world->detach(*this);
+    // Shown again, a body starts at rest.
+    impl_->velocity = impl_->angular_velocity = impl_->force = impl_->torque = Vec3(0.0f);
+}
+
+void Rigidbody::on_destroy() {
+    if (impl_->world) impl_->world->detach(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collider
+
+Collider::Collider(const Collider& o)
+    : Component(),
+      shape(o.shape),
+      half_extents(o.half_extents),
+      radius(o.radius),
+      half_height(o.half_height),
+      center(o.center),
+      trigger(o.trigger) {}
+
+Collider::~Collider() {
+    if (impl_ && impl_->world) impl_->world->detach(*this);
+}
+
+Collider Collider::box(Vec3 half_extents, bool trigger) {
+    Collider c;
+    c.shape = Shape::box;
+    c.half_extents = half_extents;
+    c.trigger = trigger;
+    return c;
+}
+
+Collider Collider::sphere(float radius, bool trigger) {
+    Collider c;
+    c.shape = Shape::sphere;
+    c.radius = radius;
+    c.trigger = trigger;
+    return c;
+}
+
+Collider Collider::capsule(float radius, float half_height, bool trigger) {
+    Collider c;
+    c.shape = Shape::capsule;
+    c.radius = radius;
+    c.half_height = half_height;
+    c.trigger = trigger;
+    return c;
+}
+
+void Collider::on_create() {}
+
+void Collider::on_enable() {
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    if (BulletWorld* w = bullet_world(engine())) w->attach(*this);
+}
+
+void Collider::on_disable() {
+    if (impl_ && impl_->world) impl_->world->detach(*this);
+}
+
+void Collider::on_destroy() {
+    if (impl_ && impl_->world) impl_->world->detach(*this);
+}
+
+}  // namespace nl
