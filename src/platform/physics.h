@@ -9,8 +9,9 @@
 //
 // A Rigidbody takes the first Collider of its own object as its shape; the collider's settings
 // and the object's scale are read when it wakes. A Collider without a Rigidbody is a static
-// wall or, as a trigger, a volume; both follow their Transform. A trigger reports each new overlap once, to both objects,
-// with any non-trigger collider and with another trigger when one of the two has a Rigidbody.
+// wall or, as a trigger, a volume; both follow their Transform. A trigger reports each new
+// overlap once, to both objects, with any non-trigger collider and with another trigger when
+// one of the two has a Rigidbody.
 // An object that stops being active leaves the world (its body comes back at rest), so being
 // shown again over something makes a new contact. Bodies never sleep.
 #pragma once
