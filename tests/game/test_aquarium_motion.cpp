@@ -1,0 +1,263 @@
+// How a jellyfish moves: its tuning, both entries, the wander cycle, the approach to a tap, the
+// push zones and its colour.
+#include <gtest/gtest.h>
+
+#include "aquarium/kurage_col.h"
+#include "test_aquarium_support.h"
+
+namespace nl::tests {
+namespace {
+
+constexpr double kOneFrame = 1.0 / 60.0 + 1e-6;
+
+class Motion : public Aquarium {
+protected:
+    void SetUp() override {
+        start();
+        frames(1);
+    }
+};
+
+struct TuningCase {
+    const char* name;
+    const char* object_name;
+    float pw;
+    float kaiten;
+};
+
+class Tuning : public ::testing::TestWithParam<TuningCase> {};
+
+TEST_P(Tuning, ByTheStartOfTheObjectName) {
+    const k_ai1::Tuning t = k_ai1::tuning_for(GetParam().object_name);
+    EXPECT_FLOAT_EQ(t.pw, GetParam().pw);
+    EXPECT_FLOAT_EQ(t.kaiten, GetParam().kaiten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Tuning,
+    ::testing::Values(TuningCase{"kind1", "k_1(Clone)_01", 0.3f, 0.6f},
+                      TuningCase{"kind6", "k_6(Clone)_05", 0.2f, 0.3f},
+                      TuningCase{"kind7", "k_7(Clone)_02", 0.2f, 0.3f},
+                      TuningCase{"kind8", "k_8(Clone)_01", 0.3f, 0.6f},
+                      TuningCase{"not_at_the_start", "xk_7(Clone)_02", 0.3f, 0.6f},
+                      TuningCase{"empty", "", 0.3f, 0.6f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Motion, ASpawnedSlowKindTakesItsTuning) {
+    Object& slow = jelly(7, 2, {0, 0, -6});
+    Object& quick = jelly(1, 1, {1, 0, -6});
+    frames(1);
+    EXPECT_FLOAT_EQ(ai(slow).pw, 0.2f);
+    EXPECT_FLOAT_EQ(ai(slow).kaiten, 0.3f);
+    EXPECT_FLOAT_EQ(ai(quick).pw, 0.3f);
+    EXPECT_FLOAT_EQ(ai(quick).kaiten, 0.6f);
+}
+
+TEST_F(Motion, TheSettlingEntrySwimsThenWanders) {
+    Object& o = jelly(1, 1, {0, 0, -6});
+    k_ai1& a = ai(o);
+    a.f_move_on = true;
+    const double first_step = time_when([&] { return a.f_move_off; });
+    ASSERT_GT(first_step, 0);
+    frames(1);
+    const Vec3 v = part<Rigidbody>(o).velocity();
+    // Forced to 0.3 before the step; the step's drag then takes its small share.
+    EXPECT_NEAR(glm::length(v), 0.3f, 0.003f);
+    EXPECT_GT(glm::dot(v, o.transform().forward()), 0.29f);
+
+    const double forced_until = time_when([&] { return !a.f_move_on; });
+    EXPECT_NEAR(forced_until - first_step, 0.5, kOneFrame);
+    EXPECT_TRUE(a.master_move);
+    EXPECT_EQ(a.k_move, 0);
+    const double wander = time_when([&] { return a.k_move != 0; });
+    EXPECT_NEAR(wander - first_step, 1.5, kOneFrame);
+    EXPECT_EQ(a.k_move, 1);
+    EXPECT_GE(a.ran_time, 0.0f);
+    EXPECT_LE(a.ran_time, 6.0f);
+    for (float t : {a.ran_torqx, a.ran_torqy, a.ran_torqz}) {
+        EXPECT_GE(t, 0.0f);
+        EXPECT_LE(t, 0.6f);
+    }
+    // One second into the cycle it swims, unless the cycle was shorter than that.
+    const double swim = time_when([&] { return a.k_move != 1; });
+    if (a.ran_time >= 1.0f) {
+        EXPECT_NEAR(swim - wander, 1.0, kOneFrame);
+        EXPECT_EQ(a.k_move, 2);
+    } else {
+        EXPECT_NEAR(swim - wander, a.ran_time, kOneFrame);
+    }
+}
+
+TEST_F(Motion, TheDropInFallsIsBrakedFloatsUpThenSwimsAndWanders) {
+    haichi& h = controller();
+    h.haichi_k2(2, 2, h.k_[1], "_01");
+    frames(1);
+    const double drop = engine->time();
+    Object* o = find("k_1(Clone)_01");
+    ASSERT_NE(o, nullptr);
+    k_ai1& a = ai(*o);
+    Rigidbody& rb = part<Rigidbody>(*o);
+    EXPECT_NEAR(rb.velocity().y, -10.0f, 1e-3f);
+
+    EXPECT_NEAR(time_when([&] { return rb.drag == 2.0f; }) - drop, 0.7, kOneFrame);
+    EXPECT_FALSE(a.f_move_on);
+    const double up = time_when([&] { return rb.drag != 2.0f; });
+    EXPECT_NEAR(up - drop, 1.5, kOneFrame);
+    EXPECT_FLOAT_EQ(rb.drag, 0.3f);
+    EXPECT_FALSE(a.f_move_on);
+    const double swim = time_when([&] { return a.f_move_on; });
+    EXPECT_NEAR(swim - drop, 3.7, kOneFrame);
+    const double wander = time_when([&] { return a.k_move != 0; });
+    // The free swim's 0.5 s and the first wait's 1 s count from its first physics step.
+    EXPECT_NEAR(wander - swim, 1.5, 2 * kOneFrame);
+    EXPECT_TRUE(o->transform().position().y < 9.0f);
+}
+
+TEST_F(Motion, APushEndsTheApproachAndWandersFourSecondsLater) {
+    Object& o = jelly(1, 1, {-1.5f, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    a.tach(o.transform().position() + Vec3(0, 0, 1));
+    const int paid_by_tap = state().score_point;
+    ASSERT_GT(time_when([&] { return a.is_invoking(&k_ai1::tach_modo_end); }), 0);
+    a.invoke(&k_ai1::f_move_off_f, 10.0);
+    const Vec3 v_before = part<Rigidbody>(o).velocity();
+
+    Object* zone = find_any("c_push1");
+    ASSERT_NE(zone, nullptr);
+    engine->dispatch_trigger_enter(o, *zone);
+    const double contact = engine->time();
+    EXPECT_FALSE(a.tach_modo);
+    EXPECT_FALSE(a.master_move);
+    EXPECT_EQ(a.k_move, 0);
+    EXPECT_FALSE(a.is_invoking(&k_ai1::tach_modo_end));
+    EXPECT_TRUE(a.is_invoking(&k_ai1::f_move_off_f));  // the push's own, 3 s away
+    const Vec3 dv = part<Rigidbody>(o).velocity() - v_before;
+    EXPECT_NEAR(dv.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(dv.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(dv.z, 0.0f, 1e-4f);
+    EXPECT_EQ(state().score_point, paid_by_tap + state().s_tuch);
+    EXPECT_EQ(count_objects("hart_eff(Clone)"), 2);  // the tap's and the push's
+    EXPECT_NE(o.find_descendant("push_eff(Clone)"), nullptr);
+    for (float t : {a.ran_torqx, a.ran_torqy, a.ran_torqz}) {
+        EXPECT_GE(t, 0.0f);
+        EXPECT_LE(t, 20.0f);
+    }
+
+    EXPECT_NEAR(time_when([&] { return a.master_move; }) - contact, 3.0, kOneFrame);
+    EXPECT_EQ(a.k_move, 0);
+    EXPECT_NEAR(time_when([&] { return a.k_move != 0; }) - contact, 4.0, kOneFrame);
+}
+
+TEST_F(Motion, TheRightZonePushesLeftAndOtherTriggersDoNothing) {
+    Object& o = jelly(2, 1, {1.5f, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    a.invoke(&k_ai1::f_move_off_f, 10.0);
+    Object& other = engine->create("c_push3");
+    const int points = state().score_point;
+    engine->dispatch_trigger_enter(o, other);
+    EXPECT_TRUE(a.is_invoking(&k_ai1::f_move_off_f));
+    EXPECT_EQ(state().score_point, points);
+    EXPECT_NEAR(glm::length(part<Rigidbody>(o).velocity()), 0.0f, 1e-5f);
+
+    engine->dispatch_trigger_enter(o, *find_any("c_push2"));
+    const Vec3 v = part<Rigidbody>(o).velocity();
+    EXPECT_NEAR(v.x, -2.0f, 1e-4f);
+    EXPECT_NEAR(v.y, 4.0f, 1e-4f);
+}
+
+TEST_F(Motion, ThePushOfTheTutorialAdvancesItsStep) {
+    Object& o = jelly(1, 1, {-1.5f, 0, -6});
+    frames(1);
+    state().tutorial = 8;
+    engine->dispatch_trigger_enter(o, *find_any("c_push1"));
+    EXPECT_EQ(state().tutorial, 9);
+    engine->dispatch_trigger_enter(o, *find_any("c_push1"));
+    EXPECT_EQ(state().tutorial, 9);
+}
+
+TEST_F(Motion, TheApproachEndsFourTenthsAfterTheFirstStepThatBeganNear) {
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    // Just outside the bound: the first step measures 1.302 and only then moves closer.
+    const Vec3 target = o.transform().position() + Vec3(1.302f, 0, 0);
+    a.tach(target);
+    ASSERT_GT(time_when([&] { return a.dis_k > 0.0f; }), 0);
+    EXPECT_NEAR(a.dis_k, 1.302f, 1e-4f);
+    EXPECT_LT(glm::distance(o.transform().position(), target), 1.3f);
+    EXPECT_TRUE(a.tach_modo);
+    EXPECT_FALSE(a.is_invoking(&k_ai1::tach_modo_end));
+
+    const double near = time_when([&] { return a.dis_k < 1.3f; });
+    const double ended = time_when([&] { return !a.tach_modo; });
+    EXPECT_NEAR(ended - near, 0.4, kOneFrame);
+    // The jellyfish turned towards the point while it came closer.
+    EXPECT_GT(glm::dot(o.transform().forward(), Vec3(1, 0, 0)), 0.0f);
+    EXPECT_NEAR(time_when([&] { return a.master_move; }) - ended, 1.0, kOneFrame);
+}
+
+TEST_F(Motion, ASecondTapReplacesTheTarget) {
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    a.tach(Vec3(0, 0, 0));
+    wait(0.2);
+    a.tach(Vec3(0, 3, -6));
+    wait(0.5);
+    EXPECT_TRUE(a.tach_modo);
+    EXPECT_EQ(a.target_pos, Vec3(0, 3, -6));
+    EXPECT_GT(o.transform().position().y, 0.0f);
+}
+
+struct ColourCase {
+    int bg;
+    const char* state;
+};
+
+class ColourTable : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourTable, ByBackground) {
+    EXPECT_EQ(kurage_col::state_for_background(GetParam().bg), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ColourTable,
+                         ::testing::Values(ColourCase{0, "kura_c0"}, ColourCase{1, "kura_c2"},
+                                           ColourCase{2, "kura_c3"}, ColourCase{3, "kura_c4"},
+                                           ColourCase{4, "kura_c0"}, ColourCase{5, "kura_c6"},
+                                           ColourCase{6, "kura_c0"}, ColourCase{7, "kura_c8"},
+                                           ColourCase{-1, "kura_c0"}, ColourCase{12, "kura_c0"}));
+
+TEST_F(Motion, TheColourIsReplayedOncePerBackgroundChange) {
+    state().sui_bg[1] = 3;
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    Animator& anim = part<Animator>(o);
+    EXPECT_EQ(anim.current(), "kura_c4");
+
+    state().sui_bg[1] = 5;
+    state().kurage_col_e();
+    int replays = 0;
+    float last = anim.state_time();
+    for (int i = 0; i < 180; ++i) {
+        frames(1);
+        if (anim.state_time() < last) ++replays;
+        last = anim.state_time();
+    }
+    EXPECT_EQ(replays, 1);
+    EXPECT_EQ(anim.current(), "kura_c6");
+    EXPECT_FALSE(state().kurage_col);
+}
+
+TEST_F(Motion, NoColourIsPlayedForATankOutOfRange) {
+    state().sui_bg[1] = 3;
+    state().suisou_f = 8;
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    EXPECT_EQ(part<Animator>(o).current(), "kura_c0");  // the template's own first state
+    EXPECT_FALSE(part<kurage_col>(o).is_invoking(&kurage_col::col_henka_f));
+}
+
+}  // namespace
+}  // namespace nl::tests
