@@ -13,7 +13,7 @@ std::string data_path(const std::string& data_dir, const std::string& name) {
 }
 
 AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
-    : hooks_(std::move(hooks)), device_(setup.device) {
+    : hooks_(std::move(hooks)), open_display_(setup.open_display), device_(setup.device) {
     audio_ = setup.make_audio ? setup.make_audio() : nullptr;
     if (!audio_) audio_ = std::make_unique<SilentAudio>();
     device_.audio = audio_.get();
@@ -44,16 +44,18 @@ AppContext::~AppContext() {
 }
 
 bool AppContext::open_window(const DisplayOptions& options, std::string& error) {
+    if (open_display_) {
+        display_ = open_display_(*engine_, *ui_, options, error);
+    } else {
 #ifdef NERILUNE_HAVE_WINDOW
-    display_ = open_sdl_display(*engine_, *ui_, options, error);
+        display_ = open_sdl_display(*engine_, *ui_, options, error);
+#else
+        error = "this build has no window (built without SDL)";
+#endif
+    }
     if (!display_) return false;
     engine_->set_renderer(display_.get());
     return true;
-#else
-    (void)options;
-    error = "this build has no window (built without SDL)";
-    return false;
-#endif
 }
 
 void AppContext::start() {

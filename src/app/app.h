@@ -25,12 +25,18 @@ struct GameHooks {
     std::function<void()> reset_class_state;       // a new run inside the same process
 };
 
+// Opens the window a context draws in; nullptr with the reason when it cannot.
+using DisplayOpener = std::function<std::unique_ptr<Display>(Engine&, UiSystem&,
+                                                             const DisplayOptions&, std::string&)>;
+
 struct AppSetup {
     // Everything but the audio; the clock and the log must outlive the context.
     Device device;
     std::uint64_t seed = 1;
     // The sound device; empty gives silence. The window build plugs its mixer in here.
     std::function<std::unique_ptr<AudioOutput>()> make_audio;
+    // Empty: the SDL window when the build has one.
+    DisplayOpener open_display;
 };
 
 inline constexpr const char* kStoreFileName = "nerilune.db";
@@ -66,6 +72,7 @@ public:
 
 private:
     GameHooks hooks_;
+    DisplayOpener open_display_;
     Device device_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<Prefs> prefs_;

@@ -569,6 +569,11 @@ int ScriptRun::run() {
             app_->quit();
             app_.reset();
         }
+    } catch (const std::exception& ex) {
+        // Only the app's orderly end runs outside a command.
+        app_.reset();
+        err_ << "nerilune: the game stopped with an exception at the end: " << ex.what() << "\n";
+        return 2;
     } catch (const ScriptError& e) {
         app_.reset();
         if (e.line > 0)
@@ -585,6 +590,7 @@ void ScriptRun::start_app() {
     AppSetup setup;
     setup.device = make_headless_device(clock_, answers_, log_, data_dir_);
     setup.seed = seed_;
+    setup.open_display = opt_.open_display;
     app_ = std::make_unique<AppContext>(setup, hooks_);
     if (opt_.window) {
         DisplayOptions d;

@@ -20,6 +20,7 @@ struct ScriptOptions {
     bool window = false;
     bool fullscreen = false;
     bool verbose = false;
+    DisplayOpener open_display;  // with `window`; empty: the SDL window
 };
 
 // The wall clock of a script that sets none, so that runs repeat.

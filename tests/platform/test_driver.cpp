@@ -103,13 +103,15 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs a script; the data folder does not exist beforehand, so the driver makes it.
-    int run(const std::string& script) {
+    int run(const std::string& script, DisplayOpener window = nullptr) {
         const std::string path = (dir_ / "test.script").string();
         std::ofstream(path) << script;
         ScriptOptions o;
         o.script_path = path;
         o.data_dir = (dir_ / "data").string();
         o.language = "English";
+        o.window = static_cast<bool>(window);
+        o.open_display = window;
         std::ostringstream out, err;
         const int rc = run_script(o, hooks_, out, err);
         out_ = out.str();
@@ -285,6 +287,38 @@ TEST_F(Driver, RestartResetsClassStateAndReopensTheStoreFile) {
     EXPECT_EQ(text.str(), "run 1\nrun 2\nrun 3\n");
     // A second script on the same folder goes on from the saved store.
     ASSERT_EQ(run("start\nexpect pref runs 4\n"), 0) << out_;
+}
+
+// A window that, like a real one, rewrites the pointer from its own events.
+class FakeDisplay final : public Display {
+public:
+    FakeDisplay(Engine& e, int& presents) : engine_(e), presents_(presents) {}
+    void render() override {}
+    bool poll_events() override {
+        engine_.pointer() = PointerInput{};
+        return true;
+    }
+    void present() override { ++presents_; }
+    bool save_screenshot(const std::string& path) override {
+        std::ofstream(path) << "picture";
+        return true;
+    }
+    void set_busy(bool) override {}
+
+private:
+    Engine& engine_;
+    int& presents_;
+};
+
+TEST_F(Driver, WindowShowsEveryFrameButTheScriptOwnsThePointer) {
+    int presents = 0;
+    const auto window = [&presents](Engine& e, UiSystem&, const DisplayOptions&, std::string&) {
+        return std::unique_ptr<Display>(std::make_unique<FakeDisplay>(e, presents));
+    };
+    ASSERT_EQ(run("start\ntap 200 340\nexpect pref tapme 1\nscreenshot shots/a.png\n", window), 0)
+        << out_ << err_;
+    EXPECT_EQ(presents, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "shots" / "a.png"));
 }
 
 TEST_F(Driver, SeedDecidesTheDraws) {
