@@ -159,8 +159,9 @@ public:
     Transform& transform() const;
 
     // Lifecycle hooks. on_create once when the object is first active in the hierarchy;
-    // on_enable each time it becomes active; on_disable each time it stops being active;
-    // on_start once, before the first physics step or frame after it became active.
+    // on_enable each time it becomes active; on_disable each time it stops being active after
+    // an on_enable; on_start once, before the first physics step or frame after it became
+    // active.
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
@@ -211,6 +212,7 @@ private:
 
     Object* object_ = nullptr;
     bool created_ = false;
+    bool enabled_ = false;  // on_enable ran and on_disable has not yet
     bool started_ = false;
     bool start_queued_ = false;
     std::uint64_t order_ = 0;
@@ -241,6 +243,7 @@ public:
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
     // Keeps the world position, rotation and (roughly) scale unless `keep_world` is false.
+    // Parenting under this object or one of its descendants is refused.
     void set_parent(Object* parent, bool keep_world = true);
     // A descendant by name, depth first (children in order, then theirs); nullptr if none.
     Object* find_descendant(std::string_view name) const;
@@ -274,6 +277,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool destroying_ = false;
+    bool torn_down_ = false;  // its on_destroy calls have run
     bool keep_across_scenes_ = false;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
@@ -410,9 +414,12 @@ public:
     bool has_scene(std::string_view name) const;
     // Direct, asynchronous load: the new scene is built at the end of the next frame.
     std::shared_ptr<const SceneLoad> load_scene_async(const std::string& name);
-    // Immediate load, used to start the app on its first scene.
+    // Immediate load, used to start the app on its first scene. Asked for from inside a frame
+    // (a hook, delayed call or sequence), it takes effect at the end of that frame, so that no
+    // object disappears under the code that is running.
     void load_scene_now(const std::string& name);
     // Faded load: covers the screen over `secs`, loads, then uncovers over the same time.
+    // The time counts from the call: asked for inside a frame, that frame does not count.
     void fade_to_scene(const std::string& name, double secs);
     const FadeState& fade() const { return fade_; }
     const std::string& active_scene() const { return active_scene_; }
@@ -486,6 +493,7 @@ private:
     void destroy_marked();
     void destroy_now(Object& o);
     void unload_scene();
+    void switch_scene(const std::string& name);
     void advance_fade(double dt);
 
     Prefs& prefs_;
@@ -503,13 +511,18 @@ private:
     std::uint64_t next_order_ = 1;
     int build_depth_ = 0;
     bool any_destroy_ = false;
+    bool in_frame_ = false;       // between the start of frame() and its end-of-frame work
+    bool tearing_down_ = false;   // inside destroy_marked
+    int executing_ = 0;           // sequences running right now (nested starts count)
 
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;
     std::string active_scene_;
     std::string first_scene_;
     std::shared_ptr<SceneLoad> scene_load_;
     std::uint64_t scene_load_frame_ = 0;
+    std::string deferred_load_;  // a load_scene_now that waits for the end of the frame
     FadeState fade_;
+    std::uint64_t fade_frame_ = 0;  // frame the fade was asked for in; 0 between frames
 
     double time_ = 0.0;
     float delta_ = 0.0f;

@@ -4,6 +4,7 @@
 // origin at the top-left; the window letterboxes it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,17 +124,28 @@ public:
     void click(Object& o);
     // The focused text input, else the first active one.
     TextInput* active_text_input() const;
-    Object* pressed() const { return pressed_; }
+    Object* pressed() const { return pressed_.object; }
 
 private:
+    // An object remembered across frames, with its id: a freed object's address may come back
+    // as a new object's.
+    struct Held {
+        Object* object = nullptr;
+        std::uint64_t id = 0;
+        void set(Object* o) {
+            object = o;
+            id = o ? o->id() : 0;
+        }
+    };
     void release(Vec2 at);
+    void forget_gone(Held& h) const;
     static void send(Object* o, void (Component::*hook)());
 
     Engine& engine_;
-    Object* pressed_ = nullptr;
-    Object* hovered_ = nullptr;
-    Object* selected_ = nullptr;
-    Object* last_click_ = nullptr;
+    Held pressed_;
+    Held hovered_;
+    Held selected_;
+    Held last_click_;
     double last_click_time_ = -10.0;
     bool release_held_back_ = false;
     Vec2 held_back_at_{0.0f};

@@ -11,6 +11,13 @@ namespace nl {
 namespace {
 // Times are sums of frame lengths; a wait that is due "now" must not slip a frame to rounding.
 constexpr double kTimeEpsilon = 1e-7;
+
+// When a wait of `secs` from `now` is due. Waits often come as floats, and 5.3f is a hair above
+// 5.3 s, so the slack grows with the wait; it stays far below a frame.
+double due_after(double now, double secs) {
+    secs = std::max(0.0, secs);
+    return now + secs - std::min(1e-3, kTimeEpsilon + secs * 1e-6);
+}
 }  // namespace
 
 void Sequence::promise_type::unhandled_exception() { throw; }
@@ -64,7 +71,7 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
 
 void Component::invoke_keyed(MethodKey key, std::function<void()> fn, double secs) {
     Engine& e = engine();
-    e.pending_.push_back(Engine::Pending{this, key, std::move(fn), e.time_ + std::max(0.0, secs),
+    e.pending_.push_back(Engine::Pending{this, key, std::move(fn), due_after(e.time_, secs),
                                          e.frame_, e.next_order_++});
 }
 
@@ -144,7 +151,10 @@ void Object::refresh_active(bool parent_active) {
 }
 
 void Object::set_parent(Object* parent, bool keep_world) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_) return;
+    // A loop in the hierarchy would hang every walk up or down it.
+    for (const Object* p = parent; p; p = p->parent_)
+        if (p == this) return;
     const Vec3 wp = transform_.position();
     const Quat wr = transform_.rotation();
     const Vec3 ws = transform_.lossy_scale();
@@ -162,6 +172,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
                                         ps.y != 0 ? ws.y / ps.y : ws.y,
                                         ps.z != 0 ? ws.z / ps.z : ws.z));
     }
+    if (parent_ && parent_->destroying_) destroy();  // goes with its new parent
     refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -245,6 +256,9 @@ Object& Engine::create(std::string name, Object* parent) {
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
+        // Made under an object that is going away (say from its on_destroy): it goes too,
+        // and never wakes.
+        if (parent->destroying_) ref.destroy();
     }
     ref.refresh_active(parent ? parent->active_in_hierarchy_ : true);
     return ref;
@@ -326,6 +340,8 @@ void Engine::became_active(Object& o) {
             continue;
         }
         if (!o.active_in_hierarchy_ || o.destroying_) return;
+        if (c.enabled_) continue;
+        c.enabled_ = true;
         c.on_enable();
         queue_start(c);
     }
@@ -352,15 +368,21 @@ void Engine::create_pending(Object& o) {
         c.created_ = true;
         c.on_create();
         if (!o.active_in_hierarchy_ || o.destroying_) return;
+        c.enabled_ = true;
         c.on_enable();
         queue_start(c);
     }
 }
 
 void Engine::became_inactive(Object& o) {
-    for (auto& c : o.components_) {
-        stop_sequences_of(*c);
-        if (c->created_) c->on_disable();
+    // Index loop: an on_disable may add components.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        stop_sequences_of(c);
+        if (c.enabled_) {
+            c.enabled_ = false;
+            c.on_disable();
+        }
     }
 }
 
@@ -435,7 +457,7 @@ void Engine::run_delayed_calls() {
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const Pending& p = pending_[i];
-        if (!p.cancelled && p.frame < frame_ && p.due <= time_ + kTimeEpsilon) due.push_back(i);
+        if (!p.cancelled && p.frame < frame_ && p.due <= time_) due.push_back(i);
     }
     std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
         if (pending_[a].due != pending_[b].due) return pending_[a].due < pending_[b].due;
@@ -451,27 +473,36 @@ void Engine::run_delayed_calls() {
 }
 
 void Engine::resume(std::size_t index) {
-    // The list only grows while a routine runs (stops just mark entries), so the index holds.
+    // The list only grows while a routine runs (stops just mark entries, and sweeps leave
+    // entries in place meanwhile), so the index holds; it is checked all the same.
     Sequence::Handle h = running_[index].handle;
     running_[index].executing = true;
+    ++executing_;
     h.promise().wait = Sequence::Wait::none;
     h.resume();
+    --executing_;
+    if (index >= running_.size() || running_[index].handle != h) {
+        index = 0;
+        while (running_[index].handle != h) ++index;
+    }
     Running& r = running_[index];
     r.executing = false;
     if (h.done()) {
         r.cancelled = true;
     } else {
         r.frame = frame_;
-        r.due = time_ + h.promise().seconds;
+        r.due = due_after(time_, h.promise().seconds);
     }
 }
 
 void Engine::run_sequences(bool end_of_frame_pass) {
     // Routines started during this pass have frame == frame_ and wait for a later one.
     const std::size_t n = running_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < running_.size(); ++i) {
         const Running& r = running_[i];
-        if (r.cancelled || r.executing || r.frame > frame_) continue;
+        if (!r.handle || r.cancelled || r.executing || r.frame > frame_) continue;
+        // Like its delayed calls, the sequences of an object on its way out wait no more.
+        if (r.owner->object_->destroying_) continue;
         const Sequence::Wait w = r.handle.promise().wait;
         bool ready = false;
         if (end_of_frame_pass) {
@@ -479,7 +510,7 @@ void Engine::run_sequences(bool end_of_frame_pass) {
         } else if (w == Sequence::Wait::next_frame) {
             ready = r.frame < frame_;
         } else if (w == Sequence::Wait::seconds) {
-            ready = r.frame < frame_ && r.due <= time_ + kTimeEpsilon;
+            ready = r.frame < frame_ && r.due <= time_;
         }
         if (ready) resume(i);
     }
@@ -498,29 +529,44 @@ void Engine::sweep_sequences() {
             r.handle.destroy();
             r.handle = nullptr;
         }
-    std::erase_if(running_, [](const Running& r) { return !r.handle; });
+    // While a routine runs, entries stay where they are (it and its callers hold indices).
+    if (executing_ == 0) std::erase_if(running_, [](const Running& r) { return !r.handle; });
 }
 
 void Engine::destroy_now(Object& o) {
-    for (auto& c : o.components_) {
-        stop_sequences_of(*c);
-        c->cancel_all_invokes();
-        if (c->created_) {
-            if (o.active_in_hierarchy_) c->on_disable();
-            c->on_destroy();
+    o.torn_down_ = true;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        stop_sequences_of(c);
+        c.cancel_all_invokes();
+        if (c.created_) {
+            if (c.enabled_) {
+                c.enabled_ = false;
+                c.on_disable();
+            }
+            c.on_destroy();
         }
     }
     o.active_in_hierarchy_ = false;
 }
 
 void Engine::destroy_marked() {
-    if (!any_destroy_) return;
-    any_destroy_ = false;
+    // Re-entered from an on_destroy (a scene load, say): the outer pass picks up the new marks.
+    if (!any_destroy_ || tearing_down_) return;
+    tearing_down_ = true;
+    // An on_destroy may destroy further objects; they are torn down in the same pass.
+    while (any_destroy_) {
+        any_destroy_ = false;
+        std::vector<Object*> batch;
+        for (auto& o : objects_)
+            if (o->destroying_ && !o->torn_down_) batch.push_back(o.get());
+        for (Object* o : batch) destroy_now(*o);
+    }
+    tearing_down_ = false;
+    sweep_sequences();
     std::vector<Object*> doomed;
     for (auto& o : objects_)
         if (o->destroying_) doomed.push_back(o.get());
-    for (Object* o : doomed) destroy_now(*o);
-    sweep_sequences();
     // Detach from surviving parents, then free.
     for (Object* o : doomed) {
         if (o->parent_ && !o->parent_->destroying_) {
@@ -556,15 +602,26 @@ void Engine::unload_scene() {
 }
 
 void Engine::load_scene_now(const std::string& name) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(),
-                           [&](const auto& s) { return s.first == name; });
-    if (it == scenes_.end()) {
+    if (!has_scene(name)) {
         if (device_.log) device_.log->write("Scene '" + name + "' is not registered");
         return;
     }
+    if (in_frame_ || tearing_down_ || executing_ > 0) {
+        deferred_load_ = name;
+        return;
+    }
+    switch_scene(name);
+}
+
+void Engine::switch_scene(const std::string& name) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const auto& s) { return s.first == name; });
+    if (it == scenes_.end()) return;
+    // A copy, and the name too: on_destroy handlers and the builder may register scenes.
+    const SceneBuilder build = it->second;
+    const std::string scene = name;
     unload_scene();
-    active_scene_ = name;
-    SceneBuilder build = it->second;  // the builder may register scenes
+    active_scene_ = scene;
     BuildScope scope(*this);
     build(*this);
 }
@@ -587,10 +644,12 @@ void Engine::fade_to_scene(const std::string& name, double secs) {
     fade_.active = true;
     fade_.target = name;
     fade_.out_seconds = std::max(0.0, secs);
+    fade_frame_ = in_frame_ ? frame_ : 0;
 }
 
 void Engine::advance_fade(double dt) {
     if (!fade_.active) return;
+    if (fade_frame_ != 0 && fade_frame_ == frame_) return;  // asked for during this frame
     fade_.elapsed += dt;
     const double t = fade_.out_seconds;
     if (!fade_.loaded) {
@@ -612,6 +671,7 @@ void Engine::frame(double real_dt) {
     ++frame_;
     time_ += dt;
     delta_ = static_cast<float>(dt);
+    in_frame_ = true;
 
     run_pending_starts();
     run_physics(dt);
@@ -624,11 +684,17 @@ void Engine::frame(double real_dt) {
     if (renderer_) renderer_->render();
     run_sequences(true);
     destroy_marked();
+    in_frame_ = false;
 
+    if (!deferred_load_.empty()) {
+        std::string name;
+        name.swap(deferred_load_);
+        switch_scene(name);
+    }
     if (scene_load_ && frame_ > scene_load_frame_) {
         auto load = scene_load_;
         scene_load_.reset();
-        load_scene_now(load->scene);
+        switch_scene(load->scene);
         load->done = true;
     }
     advance_fade(dt);
@@ -655,8 +721,14 @@ void Engine::quit() {
 }
 
 void Engine::shutdown() {
-    for (auto& o : objects_) o->destroy();
-    destroy_marked();
+    // An on_destroy may make new objects; a few rounds take those too.
+    for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+        for (auto& o : objects_) o->destroy();
+        destroy_marked();
+    }
+    scene_load_.reset();
+    deferred_load_.clear();
+    fade_ = FadeState{};
     pending_.clear();
     for (auto& r : running_)
         if (r.handle) r.handle.destroy();

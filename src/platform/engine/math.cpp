@@ -30,23 +30,36 @@ float wrap360(float deg) {
 }  // namespace
 
 Vec3 euler_from_quat(Quat q) {
-    // R = Ry * Rx * Rz. Row/column terms of R give the three angles.
-    const Mat3 m = glm::mat3_cast(normalize_quat(q));
-    // glm is column-major: m[col][row].
-    const float r12 = m[2][1];  // row 1, col 2 = -sin(x)
-    const float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // r02, r22
-        z = std::atan2(m[0][1], m[1][1]);  // r10, r11
+    // R = Ry * Rx * Rz, built and normalised in double: near x = +-90 degrees y and z come from
+    // tiny matrix terms, and float rounding there turns into whole degrees.
+    double w = q.w, x = q.x, y = q.y, z = q.z;
+    const double len = std::sqrt(w * w + x * x + y * y + z * z);
+    if (len < 1e-12) return Vec3(0.0f);
+    w /= len;
+    x /= len;
+    y /= len;
+    z /= len;
+    const double r00 = 1 - 2 * (y * y + z * z);
+    const double r02 = 2 * (x * z + w * y);
+    const double r10 = 2 * (x * y + w * z);
+    const double r11 = 1 - 2 * (x * x + z * z);
+    const double r12 = 2 * (y * z - w * x);  // -sin(x)
+    const double r20 = 2 * (x * z - w * y);
+    const double r22 = 1 - 2 * (x * x + y * y);
+    const double cx = std::hypot(r10, r11);  // |cos(x)|
+    const double ax = std::atan2(-r12, cx);
+    double ay, az;
+    if (cx > 1e-9) {
+        ay = std::atan2(r02, r22);
+        az = std::atan2(r10, r11);
     } else {
-        // Gimbal lock: fold z into y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        // Gimbal lock: only y - z (or y + z) is defined; fold it all into y.
+        ay = std::atan2(-r20, r00);
+        az = 0.0;
     }
-    const float k = 1.0f / kDegToRad;
-    return Vec3(wrap360(x * k), wrap360(y * k), wrap360(z * k));
+    const double k = 180.0 / 3.14159265358979323846;
+    return Vec3(wrap360(static_cast<float>(ax * k)), wrap360(static_cast<float>(ay * k)),
+                wrap360(static_cast<float>(az * k)));
 }
 
 Quat look_rotation(Vec3 forward, Vec3 up) {

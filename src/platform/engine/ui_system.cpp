@@ -69,29 +69,33 @@ void UiSystem::send(Object* o, void (Component::*hook)()) {
     }
 }
 
+void UiSystem::forget_gone(Held& h) const {
+    if (h.object && !(engine_.alive(h.object) && h.object->id() == h.id)) h.set(nullptr);
+}
+
 void UiSystem::dispatch() {
     PointerInput& p = engine_.pointer();
-    if (pressed_ && !engine_.alive(pressed_)) pressed_ = nullptr;
-    if (hovered_ && !engine_.alive(hovered_)) hovered_ = nullptr;
-    if (selected_ && !engine_.alive(selected_)) selected_ = nullptr;
+    forget_gone(pressed_);
+    forget_gone(hovered_);
+    forget_gone(selected_);
 
     Object* under = hit_test(p.position);
-    if (under != hovered_) {
-        send(hovered_, &Component::on_hover_out);
-        hovered_ = under;
-        send(hovered_, &Component::on_hover_in);
+    if (under != hovered_.object) {
+        send(hovered_.object, &Component::on_hover_out);
+        hovered_.set(under);
+        send(under, &Component::on_hover_in);
     }
     if (p.down) {
-        pressed_ = under;
-        if (auto* b = pressed_ ? pressed_->get<Button>() : nullptr) b->held = true;
-        if (under != selected_) {
-            send(selected_, &Component::on_deselect);
+        pressed_.set(under);
+        if (auto* b = under ? under->get<Button>() : nullptr) b->held = true;
+        if (under != selected_.object) {
+            send(selected_.object, &Component::on_deselect);
             for (auto* t : engine_.all_components<TextInput>())
                 if (&t->object() != under) t->focused = false;
-            selected_ = under;
-            send(selected_, &Component::on_select);
+            selected_.set(under);
+            send(under, &Component::on_select);
         }
-        send(pressed_, &Component::on_pointer_press);
+        send(under, &Component::on_pointer_press);
     }
     if (p.up) {
         if (p.down) {
@@ -110,21 +114,22 @@ void UiSystem::after_frame() {
 }
 
 void UiSystem::release(Vec2 at) {
-    if (pressed_ && !engine_.alive(pressed_)) pressed_ = nullptr;
-    Object* target = pressed_;
-    pressed_ = nullptr;
+    forget_gone(pressed_);
+    Object* target = pressed_.object;
+    pressed_.set(nullptr);
     if (!target) return;
     if (auto* b = target->get<Button>()) b->held = false;
     send(target, &Component::on_pointer_release);
     if (hit_test(at) != target) return;
     if (auto* b = target->get<Button>(); b && !b->interactable) return;
     send(target, &Component::on_click);
+    forget_gone(last_click_);
     const double now = engine_.time();
-    if (last_click_ == target && now - last_click_time_ <= 0.3) {
+    if (last_click_.object == target && now - last_click_time_ <= 0.3) {
         send(target, &Component::on_double_click);
-        last_click_ = nullptr;
+        last_click_.set(nullptr);
     } else {
-        last_click_ = target;
+        last_click_.set(target);
         last_click_time_ = now;
     }
 }
