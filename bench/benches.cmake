@@ -1,3 +1,6 @@
 # The preference store's write latency against a raw write plus fdatasync.
 add_executable(bench_store bench_store.cpp)
 target_link_libraries(bench_store PRIVATE nl_prefs Threads::Threads nl_warnings)
+# The engine's frame with 200 busy objects against an empty frame.
+add_executable(bench_engine bench_engine.cpp)
+target_link_libraries(bench_engine PRIVATE nl_engine nl_prefs nl_warnings)

@@ -16,7 +16,12 @@ using Mat4 = glm::mat4;
 
 inline constexpr float kDegToRad = 0.017453292f;
 
-Quat normalize_quat(Quat q);
+// Inline: it sits under every rotation query, and a call spills the quaternion through memory.
+inline Quat normalize_quat(Quat q) {
+    const float len = glm::length(q);
+    if (len < 1e-12f) return Quat(1, 0, 0, 0);
+    return q / len;
+}
 Quat quat_from_euler(Vec3 degrees);
 // Angles in [0, 360) that give back the same rotation through quat_from_euler.
 Vec3 euler_from_quat(Quat q);

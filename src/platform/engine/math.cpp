@@ -7,12 +7,6 @@ namespace nl {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-Quat normalize_quat(Quat q) {
-    float len = glm::length(q);
-    if (len < 1e-12f) return Quat(1, 0, 0, 0);
-    return q / len;
-}
-
 Quat quat_from_euler(Vec3 d) {
     const Quat qx = glm::angleAxis(d.x * kDegToRad, Vec3(1, 0, 0));
     const Quat qy = glm::angleAxis(d.y * kDegToRad, Vec3(0, 1, 0));
