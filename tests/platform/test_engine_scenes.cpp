@@ -109,6 +109,17 @@ TEST_F(SceneTest, LoadNowReplacesTheSceneButKeepsKeptObjects) {
     EXPECT_EQ(keeper->calls, 1);  // its delayed calls go on across the load
 }
 
+TEST_F(SceneTest, SceneObjectsWakeAfterTheWholeBuild) {
+    engine.register_scene("c", [](Engine& e) {
+        e.create("early").add<Waker>();
+        e.create("sibling");
+    });
+    engine.load_scene_now("c");
+    const Waker* w = engine.find_component<Waker>("early");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->saw_sibling);
+}
+
 TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
     engine.load_scene_now("nowhere");
     auto load = engine.load_scene_async("nowhere");
