@@ -40,6 +40,7 @@ public:
 private:
     void apply_current();
     std::vector<State> states_;
+    std::vector<std::string> unknown_logged_;
     std::string current_;
     float time_ = 0.0f;
     float phase_ = 0.0f;

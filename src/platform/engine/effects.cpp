@@ -24,6 +24,11 @@ bool Animator::has_state(std::string_view name) const {
 
 void Animator::play(std::string_view name) {
     if (!has_state(name)) {
+        // Once per name: a caller that retries every frame must not flood the log.
+        if (std::find(unknown_logged_.begin(), unknown_logged_.end(), name) !=
+            unknown_logged_.end())
+            return;
+        unknown_logged_.emplace_back(name);
         if (Log* log = engine().device().log)
             log->write("Animation state '" + std::string(name) + "' not found on " +
                        object().name());
