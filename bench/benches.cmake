@@ -4,3 +4,6 @@ target_link_libraries(bench_store PRIVATE nl_prefs Threads::Threads nl_warnings)
 # The engine's frame with 200 busy objects against an empty frame.
 add_executable(bench_engine bench_engine.cpp)
 target_link_libraries(bench_engine PRIVATE nl_engine nl_prefs nl_warnings)
+# The aquarium: eight jellyfish while feeding against an empty frame.
+add_executable(bench_aquarium bench_aquarium.cpp)
+target_link_libraries(bench_aquarium PRIVATE nl_scenes nl_physics nl_warnings)
