@@ -38,9 +38,8 @@ TEST_F(EngineTest, AnimatorIgnoresUnknownStatesAndLogsEachOnce) {
     a.play("kura_c7");
     EXPECT_EQ(a.current(), "kura_c0");
     const auto& lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "Animation state 'kura_c9' not found on jelly"),
-              1);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "Animation state 'kura_c9' not found on jelly"), 1);
     EXPECT_TRUE(log.contains("Animation state 'kura_c7' not found on jelly"));
 }
 
