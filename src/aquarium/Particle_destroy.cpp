@@ -4,7 +4,9 @@
 
 namespace nl {
 
-void Particle_destroy::on_start() { ParticleSystem_ = object().get<ParticleSystem>(); }
+void Particle_destroy::on_start() {
+    ParticleSystem_ = object().get<ParticleSystem>();
+}
 
 void Particle_destroy::on_late_frame() {
     if (ParticleSystem_ && !ParticleSystem_->is_playing()) object().destroy();

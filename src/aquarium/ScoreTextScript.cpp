@@ -11,8 +11,8 @@ struct Drift {
     float dx_per_frame;
     float dy_per_second;
 };
-constexpr std::array<Drift, 4> kDrifts{{{0.0f, 1.5f}, {0.0005f, 1.6f}, {-0.0005f, 1.6f},
-                                        {-0.0005f, 1.5f}}};
+constexpr std::array<Drift, 4> kDrifts{
+    {{0.0f, 1.5f}, {0.0005f, 1.6f}, {-0.0005f, 1.6f}, {-0.0005f, 1.5f}}};
 }  // namespace
 
 void ScoreTextScript::on_create() {
@@ -31,6 +31,8 @@ void ScoreTextScript::on_frame() {
     }
 }
 
-void ScoreTextScript::dest() { object().destroy(); }
+void ScoreTextScript::dest() {
+    object().destroy();
+}
 
 }  // namespace nl

@@ -87,8 +87,7 @@ Sequence haichi::haichi_k(int k_s, int k_m, Template k_kazu, std::string bangou,
     if (auto* an = made->get<Animator>()) an->speed = r.range(0.4f, 1.0f);
 }
 
-Sequence haichi::haichi_start(int k_s, int k_m, Template k_kazu, std::string bangou,
-                              float time) {
+Sequence haichi::haichi_start(int k_s, int k_m, Template k_kazu, std::string bangou, float time) {
     co_await seconds(time);
     if (k_s != k_m || !k_kazu) co_return;
     Random& r = engine().random();
@@ -128,10 +127,11 @@ void haichi::h_h_c(int bgn) {
     h_v(order[0], order[1], order[2], order[3], order[4], order[5], order[6], order[7]);
 }
 
-void haichi::h_v(Object* o1, Object* o2, Object* o3, Object* o4, Object* o5, Object* o6,
-                 Object* o7, Object* o8) {
+void haichi::h_v(Object* o1, Object* o2, Object* o3, Object* o4, Object* o5, Object* o6, Object* o7,
+                 Object* o8) {
     show(o1, true);
-    for (Object* o : {o2, o3, o4, o5, o6, o7, o8}) show(o, false);
+    for (Object* o : {o2, o3, o4, o5, o6, o7, o8})
+        show(o, false);
 }
 
 Sequence haichi::dest(Object* mode, float time) {
@@ -155,7 +155,9 @@ void haichi::ClickOn() {
     invoke(&haichi::ClickOff, kTapWindow);
 }
 
-void haichi::ClickOff() { isClick = false; }
+void haichi::ClickOff() {
+    isClick = false;
+}
 
 void haichi::tap_released() {
     touchEndPos = engine().pointer().position;

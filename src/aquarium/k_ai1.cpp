@@ -74,7 +74,8 @@ void k_ai1::suisou_ire() {
     add_random_torque(5.0f);
     invoke(&k_ai1::suisou_ire2, 0.7);
     if (start_eff)
-        engine().instantiate(start_eff, transform().position(), Quat(1, 0, 0, 0))
+        engine()
+            .instantiate(start_eff, transform().position(), Quat(1, 0, 0, 0))
             .set_parent(&object());
 }
 
@@ -117,8 +118,12 @@ void k_ai1::start_move() {
     invoke(&k_ai1::k_move_m, 1.0);
 }
 
-void k_ai1::k_move_m() { k_move = 2; }
-void k_ai1::k_move_f() { k_move = 0; }
+void k_ai1::k_move_m() {
+    k_move = 2;
+}
+void k_ai1::k_move_f() {
+    k_move = 0;
+}
 
 void k_ai1::add_random_torque(float upper) {
     Random& r = engine().random();
@@ -143,7 +148,8 @@ void k_ai1::on_trigger_enter(Object& other) {
     score_txet();
     add_random_torque(20.0f);
     if (push_eff)
-        engine().instantiate(push_eff, transform().position(), Quat(1, 0, 0, 0))
+        engine()
+            .instantiate(push_eff, transform().position(), Quat(1, 0, 0, 0))
             .set_parent(&object());
     invoke(&k_ai1::f_move_off_f, 3.0);
     score* s = state();

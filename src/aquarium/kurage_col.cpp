@@ -7,12 +7,18 @@ namespace nl {
 
 std::string_view kurage_col::state_for_background(int bg) {
     switch (bg) {
-        case 1: return "kura_c2";
-        case 2: return "kura_c3";
-        case 3: return "kura_c4";
-        case 5: return "kura_c6";
-        case 7: return "kura_c8";
-        default: return "kura_c0";
+        case 1:
+            return "kura_c2";
+        case 2:
+            return "kura_c3";
+        case 3:
+            return "kura_c4";
+        case 5:
+            return "kura_c6";
+        case 7:
+            return "kura_c8";
+        default:
+            return "kura_c0";
     }
 }
 
@@ -29,7 +35,9 @@ void kurage_col::on_frame() {
     }
 }
 
-void kurage_col::col_henka_f() { col_henka = false; }
+void kurage_col::col_henka_f() {
+    col_henka = false;
+}
 
 void kurage_col::choose_colour() {
     if (!score_) return;

@@ -187,19 +187,19 @@ Template score_text_template() {
 }
 
 Template score_ti_template() {
-    return Template{"score_ti", [](Object& root) {
-                        root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
-                        auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
-                        l.bold = true;
-                        // Rises and fades over the label's 0.7 s.
-                        root.add<Animator>().add_state(
-                            {"rise", 0.7f, false, [](Object& o, float t01, float) {
-                                 if (auto* r = o.get<UiRect>()) {
-                                     r->rect.y = -36.0f * t01;
-                                     r->alpha = 1.0f - t01 * t01;
-                                 }
-                             }});
-                    }};
+    return Template{
+        "score_ti", [](Object& root) {
+            root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
+            auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
+            l.bold = true;
+            // Rises and fades over the label's 0.7 s.
+            root.add<Animator>().add_state({"rise", 0.7f, false, [](Object& o, float t01, float) {
+                                                if (auto* r = o.get<UiRect>()) {
+                                                    r->rect.y = -36.0f * t01;
+                                                    r->alpha = 1.0f - t01 * t01;
+                                                }
+                                            }});
+        }};
 }
 
 namespace {
@@ -227,8 +227,12 @@ Template feed_emitter(const std::string& name, float x) {
 }
 }  // namespace
 
-Template esa_r_template() { return feed_emitter("esa_r", 1.4f); }
-Template esa_l_template() { return feed_emitter("esa_l", -1.4f); }
+Template esa_r_template() {
+    return feed_emitter("esa_r", 1.4f);
+}
+Template esa_l_template() {
+    return feed_emitter("esa_l", -1.4f);
+}
 
 Template sound_template(const std::string& name, const std::string& clip) {
     return Template{name, [clip](Object& root) {

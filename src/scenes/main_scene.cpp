@@ -6,12 +6,12 @@
 #include "aquarium/fin_hani.h"
 #include "aquarium/haichi.h"
 #include "aquarium/score_label.h"
-#include "extras/sound_onoff.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
+#include "scenes/common_objects.h"
 #include "shop/push_ui.h"
 #include "state/language.h"
 #include "timers_ads/tes_timer2.h"
@@ -58,15 +58,13 @@ void build_tank(Engine& e) {
     wall(e, haichi::kGlassName, tank, {0.0f, mid_y, kGlassZ - 0.05f}, {half_x, half_y, 0.05f});
 }
 
-Object& ui(Engine& e, const std::string& name, Rect r, Object* parent = nullptr,
-           bool hit = false) {
+Object& ui(Engine& e, const std::string& name, Rect r, Object* parent = nullptr, bool hit = false) {
     Object& o = e.create(name, parent);
     o.add<UiRect>(r, hit);
     return o;
 }
 
-Object& push_button(Engine& e, const std::string& name, Rect r, Object* parent,
-                    const char* icon) {
+Object& push_button(Engine& e, const std::string& name, Rect r, Object* parent, const char* icon) {
     Object& b = ui(e, name, r, parent, true);
     b.add<Button>();
     auto& img = b.add<Image>(ImageStyle::round_button, Color::rgba(0xb9dcffff));
@@ -80,12 +78,10 @@ void build_main_scene(Engine& e) {
     const Template water_se = sound_template("water_se", "water");
 
     // --- the 3D scene
-    Object& cam = e.create("Main Camera");
+    Object& cam = add_main_camera(e);
     cam.transform().set_position(kCameraPosition);
-    auto& camera = cam.add<Camera>();
-    camera.fov_y_degrees = kCameraFov;
+    cam.get<Camera>()->fov_y_degrees = kCameraFov;
     auto& h = cam.add<haichi>();
-    cam.add<sound_onoff>();
 
     build_tank(e);
 
@@ -189,7 +185,8 @@ void build_main_scene(Engine& e) {
     kounyu.set_active(false);
 
     // --- wiring of the controller
-    for (int k = 1; k <= 8; ++k) h.k_[static_cast<std::size_t>(k)] = jellyfish_template(k);
+    for (int k = 1; k <= 8; ++k)
+        h.k_[static_cast<std::size_t>(k)] = jellyfish_template(k);
     h.kounyu_panel = &kounyu;
     h.tuch_eff = tuch_eff_template();
     h.tap_se = sound_template("tap_se", "tap");

@@ -8,7 +8,9 @@
 
 namespace nl {
 
-void push_ui::on_create() { score_ = score::find(engine()); }
+void push_ui::on_create() {
+    score_ = score::find(engine());
+}
 
 void push_ui::on_click() {
     if (!score_) score_ = score::find(engine());

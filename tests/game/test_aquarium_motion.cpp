@@ -33,15 +33,15 @@ TEST_P(Tuning, ByTheStartOfTheObjectName) {
     EXPECT_FLOAT_EQ(t.kaiten, GetParam().kaiten);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , Tuning,
-    ::testing::Values(TuningCase{"kind1", "k_1(Clone)_01", 0.3f, 0.6f},
-                      TuningCase{"kind6", "k_6(Clone)_05", 0.2f, 0.3f},
-                      TuningCase{"kind7", "k_7(Clone)_02", 0.2f, 0.3f},
-                      TuningCase{"kind8", "k_8(Clone)_01", 0.3f, 0.6f},
-                      TuningCase{"not_at_the_start", "xk_7(Clone)_02", 0.3f, 0.6f},
-                      TuningCase{"empty", "", 0.3f, 0.6f}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(, Tuning,
+                         ::testing::Values(TuningCase{"kind1", "k_1(Clone)_01", 0.3f, 0.6f},
+                                           TuningCase{"kind6", "k_6(Clone)_05", 0.2f, 0.3f},
+                                           TuningCase{"kind7", "k_7(Clone)_02", 0.2f, 0.3f},
+                                           TuningCase{"kind8", "k_8(Clone)_01", 0.3f, 0.6f},
+                                           TuningCase{"not_at_the_start", "xk_7(Clone)_02", 0.3f,
+                                                      0.6f},
+                                           TuningCase{"empty", "", 0.3f, 0.6f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Motion, ASpawnedSlowKindTakesItsTuning) {
     Object& slow = jelly(7, 2, {0, 0, -6});

@@ -41,7 +41,8 @@ TEST_F(Stocking, AnotherTankShowsItsOwnJellyfish) {
 }
 
 TEST_F(Stocking, SettledJellyfishAppearTogetherInsideTheSpawnVolume) {
-    for (int i = 1; i <= 8; ++i) prefs->set_int("kurage1_" + std::to_string(i) + "_p", 2);
+    for (int i = 1; i <= 8; ++i)
+        prefs->set_int("kurage1_" + std::to_string(i) + "_p", 2);
     start();
     frames(1);  // the scene starts; every spawn waits its zero delay
     EXPECT_EQ(engine->find_all_with_tag("Player").size(), 0u);

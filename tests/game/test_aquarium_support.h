@@ -29,7 +29,9 @@ inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr Ticks kFrameTicks = kTicksPerSecond / 60;
 inline constexpr Vec2 kTankMiddle{360.0f, 640.0f};
 
-inline Ticks noon() { return ticks_from_civil(CivilTime{2026, 5, 1, 12, 0, 0}); }
+inline Ticks noon() {
+    return ticks_from_civil(CivilTime{2026, 5, 1, 12, 0, 0});
+}
 
 // A returning player who has finished the tutorial; a test adds its own saved values before
 // start().

@@ -67,7 +67,8 @@ TEST_F(Taps, ATapSendsTheNearestJellyfishAndPaysTheTapValue) {
 }
 
 TEST_F(Taps, TheBackWallTakesATapThroughTheGlass) {
-    for (Object* o : engine->find_all_with_tag("Player")) o->transform().set_position({2, -3, -1});
+    for (Object* o : engine->find_all_with_tag("Player"))
+        o->transform().set_position({2, -3, -1});
     frames(1);
     tap();
     ASSERT_TRUE(controller().hit.has_value());
@@ -120,7 +121,8 @@ TEST_P(TapCases, PaysOnlyWhenItShould) {
     EXPECT_EQ(count_objects("tap_se(Clone)"), c.ripple ? 1 : 0);
     EXPECT_EQ(floating_texts().size(), c.paid ? 1u : 0u);
     bool approaching = false;
-    for (Object* o : engine->find_all_with_tag("Player")) approaching |= ai(*o).tach_modo;
+    for (Object* o : engine->find_all_with_tag("Player"))
+        approaching |= ai(*o).tach_modo;
     EXPECT_EQ(approaching, c.paid);
     EXPECT_EQ(state().tutorial, c.tutorial_after);
 }
@@ -146,7 +148,8 @@ TEST_F(Taps, APressOnAButtonIsNotATap) {
 }
 
 TEST_F(Taps, TheFirstOfTwoEquallyNearJellyfishIsChosen) {
-    for (Object* o : engine->find_all_with_tag("Player")) o->destroy();
+    for (Object* o : engine->find_all_with_tag("Player"))
+        o->destroy();
     frames(1);
     const Vec3 cam = find("Main Camera")->transform().position();
     Object& first = jelly(1, 1, cam + Vec3(1, 0, 20));
@@ -164,7 +167,8 @@ TEST_F(Taps, TheFirstOfTwoEquallyNearJellyfishIsChosen) {
 }
 
 TEST_F(Taps, ATapWithNoJellyfishOnlyRipples) {
-    for (Object* o : engine->find_all_with_tag("Player")) o->destroy();
+    for (Object* o : engine->find_all_with_tag("Player"))
+        o->destroy();
     frames(1);
     const int before = points();
     tap();
@@ -186,7 +190,8 @@ TEST_F(Taps, EveryJellyfishInAPushZonePaysOnceWithItsOwnText) {
     frames(2);
     EXPECT_EQ(points() - before, 14);
     EXPECT_EQ(floating_texts(), (std::vector<std::string>{"+7", "+7"}));
-    for (Object* o : engine->find_all_with_tag("Player")) EXPECT_FALSE(ai(*o).master_move);
+    for (Object* o : engine->find_all_with_tag("Player"))
+        EXPECT_FALSE(ai(*o).master_move);
     // Still inside: no second payment while the zone stays.
     frames(10);
     EXPECT_EQ(points() - before, 14);
