@@ -24,7 +24,7 @@ namespace {
 // biggest jellyfish, and above it the drop-in height (y 9) under the lid.
 constexpr float kInnerX = 3.0f;
 constexpr float kFloorY = -3.9f;
-constexpr float kLidY = 10.4f;
+constexpr float kLidY = 10.0f;
 constexpr float kGlassZ = -11.9f;
 constexpr float kBackZ = 0.2f;
 constexpr float kWall = 0.25f;

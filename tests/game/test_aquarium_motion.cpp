@@ -261,3 +261,37 @@ TEST_F(Motion, NoColourIsPlayedForATankOutOfRange) {
 
 }  // namespace
 }  // namespace nl::tests
+
+namespace nl::tests {
+namespace {
+
+TEST_F(Aquarium, JellyfishStayInTheTankThroughPushesTapsAndDrops) {
+    for (const char* key :
+         {"kurage1_1_p", "kurage1_2_p", "kurage4_1_p", "kurage6_1_p", "kurage2_1_p", "kurage7_1_p"})
+        prefs->set_int(key, 2);
+    start();
+    frames(2);
+    haichi& h = controller();
+    h.haichi_k2(2, 2, h.k_[3], "_01");  // the biggest kind, dropped in from above
+    int outside = 0;
+    for (int second = 0; second < 300; ++second) {
+        if (second % 2 == 0) click(second % 4 == 0 ? "push1" : "push2");
+        if (second % 3 == 0) tap(Vec2(200.0f + static_cast<float>(second % 5) * 80.0f, 600.0f));
+        wait(1.0);
+        for (Object* o : engine->find_all_with_tag("Player")) {
+            const Vec3 p = o->transform().position();
+            const bool inside =
+                std::abs(p.x) < 3.0f && p.y > -3.9f && p.y < 10.0f && p.z > -11.9f && p.z < 0.2f;
+            if (!inside) {
+                ++outside;
+                ADD_FAILURE() << o->name() << " at " << p.x << " " << p.y << " " << p.z << " after "
+                              << second << " s";
+            }
+        }
+        if (outside > 3) break;
+    }
+    EXPECT_EQ(engine->find_all_with_tag("Player").size(), 7u);
+}
+
+}  // namespace
+}  // namespace nl::tests

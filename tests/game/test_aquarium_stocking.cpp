@@ -161,3 +161,29 @@ TEST_F(Stocking, TheDropInFallsFromAboveTheWater) {
 
 }  // namespace
 }  // namespace nl::tests
+
+namespace nl::tests {
+namespace {
+
+TEST_F(Stocking, TheCameraFramesTheSpawnVolumeBetweenThePointsAndTheButtons) {
+    start();
+    frames(1);
+    const Camera& cam = part<Camera>(*find("Main Camera"));
+    const float top = find("score_plate")->get<UiRect>()->screen_rect().y;
+    const float bottom = find("push1")->get<UiRect>()->screen_rect().y;
+    for (float x : {-2.2f, 2.2f})
+        for (float y : {-3.0f, 4.59f})
+            for (float z : {-11.0f, -0.69f}) {
+                const Vec3 s = cam.world_to_screen(Vec3(x, y, z));
+                EXPECT_GT(s.x, 0.0f) << x << " " << y << " " << z;
+                EXPECT_LT(s.x, kScreenWidth) << x << " " << y << " " << z;
+                EXPECT_GT(s.y, top) << x << " " << y << " " << z;
+                EXPECT_LT(s.y, bottom) << x << " " << y << " " << z;
+            }
+    // The drop-in point is in view too, at the top of the water.
+    const Vec3 drop = cam.world_to_screen(Vec3(0.0f, 9.0f, -5.0f));
+    EXPECT_GT(drop.y, 0.0f);
+}
+
+}  // namespace
+}  // namespace nl::tests
