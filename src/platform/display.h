@@ -2,8 +2,10 @@
 // frame as the engine's renderer, and can save what it shows. Headless runs have none.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -11,6 +13,7 @@ namespace nl {
 
 class UiSystem;
 class PhysicsWorld;
+class AudioOutput;
 
 struct DisplayOptions {
     int width = 0;   // 0: pick a portrait size that fits the desktop
@@ -19,6 +22,18 @@ struct DisplayOptions {
     bool vsync = true;
     bool hidden = false;  // for off-screen rendering in tests and benchmarks
     std::string font_path;  // empty: find the game's font through fontconfig
+    // present() waits out the rest of the engine's target frame time when the swap did not
+    // (no vsync, as under Xvfb). Scripted and benchmark runs switch it off to run flat out.
+    bool limit_frame_rate = true;
+};
+
+// A component that draws in the immediate-mode overlay (Dear ImGui) in every frame while its
+// object is active: the window calls draw_overlay() between the overlay's frame start and end,
+// in logical screen units. Headless runs never call it.
+class OverlayDrawer {
+public:
+    virtual ~OverlayDrawer() = default;
+    virtual void draw_overlay() = 0;
 };
 
 class Display : public Renderer {
@@ -33,11 +48,23 @@ public:
     virtual bool save_screenshot(const std::string& path) = 0;
     // The small spinning busy indicator drawn over everything.
     virtual void set_busy(bool on) = 0;
+    // The last frame's logical 720 x 1280 picture, RGBA, top row first; false before the
+    // first frame.
+    virtual bool read_pixels(std::vector<std::uint8_t>& /*rgba*/) { return false; }
 };
 
 // Opens the SDL2 / OpenGL ES window. On failure returns nullptr and says why in `error`
 // (for example when there is no display to open a window on).
 std::unique_ptr<Display> open_sdl_display(Engine& engine, UiSystem& ui,
                                           const DisplayOptions& options, std::string& error);
+
+// The SDL_mixer sound device playing the game's generated clips. When no device opens (no
+// sound card, CI) it stays silent but keeps the clips' lengths and the volume; `note`, if
+// given, says why. Independent of the window: open it before or without one.
+std::unique_ptr<AudioOutput> open_sdl_audio(std::string* note = nullptr);
+
+// Writes RGBA pixels (top row first) as a PNG; false with `error` on failure.
+bool write_png(const std::string& path, int width, int height,
+               const std::vector<std::uint8_t>& rgba, std::string& error);
 
 }  // namespace nl

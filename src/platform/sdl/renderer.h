@@ -1,0 +1,169 @@
+// Draws one frame of the engine into an off-screen picture of the logical 720 x 1280 screen
+// (times a pixel scale): the "Main Camera" view of models, particles and 3D text, then the UI in
+// draw order, the fader's cover and the immediate-mode overlay. The window shows the picture
+// letterboxed; captures read it back.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/gl_util.h"
+#include "platform/sdl/overlay_layer.h"
+#include "platform/sdl/text.h"
+
+namespace nl {
+
+class Engine;
+class UiSystem;
+class UiRect;
+class Camera;
+class Label;
+class TextInput;
+class Image;
+namespace art {
+struct Mesh;
+struct IconShape;
+}  // namespace art
+
+// Where the logical screen sits in a window's drawable area, in pixels from the bottom-left.
+struct Letterbox {
+    int x = 0, y = 0, w = 720, h = 1280;
+    float scale = 1.0f;  // drawable pixels per logical pixel
+};
+Letterbox fit_letterbox(int drawable_w, int drawable_h);
+
+struct FrameStats {
+    int draw_calls = 0;
+    int meshes = 0;
+    int sprites = 0;
+    int ui_quads = 0;
+};
+
+class FrameRenderer {
+public:
+    FrameRenderer() = default;
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Needs the GL context current. False with `error` when a shader or the font fails.
+    bool init(const FontChoice& font, std::string& error);
+    void shutdown();
+
+    // Draws the engine's frame; `scale` is picture pixels per logical pixel (at least 1).
+    void draw_frame(Engine& engine, UiSystem& ui, float scale, const OverlayInput& overlay_input);
+    // Puts the picture into the window's letterbox, then the busy indicator over it.
+    void show(int drawable_w, int drawable_h, const Letterbox& box, bool busy, float seconds);
+    // The last picture at 720 x 1280, RGBA, top row first, opaque.
+    bool read_pixels(std::vector<std::uint8_t>& rgba);
+    bool has_frame() const { return frame_drawn_; }
+
+    const FrameStats& stats() const { return stats_; }
+    GlyphAtlas& atlas() { return atlas_; }
+    OverlayLayer& overlay() { return overlay_; }
+    bool show_debug = false;
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0;
+    };
+    struct GpuMesh {
+        gl::Geometry geometry;
+        GLsizei opaque = 0;
+        GLsizei total = 0;
+        const art::Mesh* mesh = nullptr;
+    };
+    struct SpriteVertex {
+        Vec3 pos;
+        Vec2 uv;
+        Vec4 color;
+        float shape;
+    };
+    struct SpriteQuad {
+        float depth;
+        SpriteVertex v[4];
+    };
+    struct UiVertex {
+        Vec2 pos;
+        Vec2 local;
+        Vec4 color;
+        Vec4 p0;
+        Vec4 p1;
+    };
+
+    void ensure_target(Target& t, int w, int h, bool depth);
+    void destroy_target(Target& t);
+    GpuMesh* mesh_for(const std::string& name);
+    void ensure_quad_indices(std::size_t quads);
+
+    void draw_world(Engine& engine, Camera& camera);
+    void add_sprite(const Vec3& centre, float size, const Vec4& color, float shape,
+                    const Mat4& view, const Vec3& right, const Vec3& up);
+    void flush_sprites(const Mat4& view_proj);
+    void draw_texts(Engine& engine, Camera& camera, const Mat4& view_proj);
+
+    void draw_ui(UiSystem& ui, double time);
+    void draw_ui_object(UiRect& r, double time);
+    void draw_image(const Image& img, float x, float y, float w, float h, float alpha, float k,
+                    bool pressed, bool disabled);
+    void draw_icon(const std::vector<art::IconShape>& shapes, Vec2 centre, float half,
+                   const Vec4& color, const Vec4& cut_color);
+    void draw_label(const Label& label, float x, float y, float w, float h, float alpha,
+                    float k);
+    void draw_text_input(const TextInput& input, const Label* style, float x, float y, float w,
+                         float h, float alpha, float k, double time);
+    TextBlock layout_text(std::string_view text, int px, bool bold, float max_width);
+
+    void ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, const Vec4& color,
+                 const Vec4& p0, const Vec4& p1);
+    void ui_box(float cx, float cy, float hw, float hh, float radius, float soft,
+                const Vec4& color, float border = 0.0f, float gloss = 0.0f,
+                float clip_right = 1e9f);
+    void ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
+                 const Vec4& color);
+    void ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& color);
+    void ui_triangle(Vec2 a, Vec2 b, Vec2 c, const Vec4& color);
+    void ui_glyph(float x, float y, float w, float h, const Glyph& g, const Vec4& color);
+    void flush_ui();
+    void draw_busy(float seconds);
+
+    bool ready_ = false;
+    bool frame_drawn_ = false;
+    float scale_ = 1.0f;
+    Target target_;
+    Target capture_;
+
+    GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
+    GLuint empty_vao_ = 0;
+    struct {
+        GLint model, view_proj, anim, cam, tint, rim, glow, time;
+    } mesh_u_{};
+    struct {
+        GLint top, middle, bottom, haze;
+    } bg_u_{};
+    GLint sprite_view_proj_ = -1, sprite_atlas_ = -1;
+    GLint ui_screen_ = -1, ui_atlas_ = -1;
+
+    std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
+    gl::Geometry sprite_geo_;
+    gl::Geometry ui_geo_;
+    GLuint quad_ibo_ = 0;
+    std::size_t quad_ibo_quads_ = 0;
+
+    std::vector<SpriteQuad> sprites_;
+    std::vector<SpriteVertex> sprite_vertices_;
+    std::vector<UiVertex> ui_vertices_;
+
+    GlyphAtlas atlas_;
+    OverlayLayer overlay_;
+    FrameStats stats_;
+};
+
+}  // namespace nl

@@ -1,0 +1,315 @@
+// The renderer's shader sources, without their version line (gl_util adds the one the context
+// speaks). Colours leave every shader premultiplied: one blend function serves see-through and
+// additive light alike.
+#pragma once
+
+namespace nl::shaders {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec3 a_extra;  // along, seed, part
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform vec4 u_anim;  // pulse cycles, time, size, pulses
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec3 v_extra;
+void main() {
+    vec3 p = a_pos;
+    int part = int(a_extra.z + 0.5);
+    float along = a_extra.x;
+    if (u_anim.w > 0.5) {
+        float c = 0.5 + 0.5 * sin(6.2831853 * u_anim.x);
+        float size = u_anim.z;
+        if (part == 0) {
+            p.xz *= 1.0 - 0.11 * c * pow(along, 1.5);
+            p.y += size * 0.04 * c * (1.0 - along);
+        } else {
+            float root = part == 2 ? 1.0 - 0.7 * along : 1.0;
+            p.xz *= 1.0 - 0.09 * c * root;
+            float amp = (part == 2 ? 0.14 : 0.06) * size * pow(along, 1.3);
+            float w = u_anim.y * 1.4 + a_extra.y * 6.2831853 - along * 3.0;
+            p.x += sin(w) * amp;
+            p.z += cos(w * 0.8 + 1.3) * amp;
+            p.y += 0.05 * size * c * along;
+        }
+    }
+    vec4 world = u_model * vec4(p, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(u_model) * a_normal;
+    v_color = a_color;
+    v_extra = a_extra;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec3 v_extra;
+uniform vec3 u_cam;
+uniform vec4 u_tint;
+uniform vec4 u_rim;
+uniform float u_glow;
+uniform float u_time;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 v = normalize(u_cam - v_world);
+    int part = int(v_extra.z + 0.5);
+    float along = v_extra.x;
+    if (part == 3) {
+        float light = 0.4 + 0.6 * max(n.y, 0.0);
+        float shimmer = sin(v_world.x * 3.1 + u_time * 0.7) * sin(v_world.z * 2.7 - u_time * 0.5);
+        o_color = vec4(v_color.rgb * u_tint.rgb * light * (1.0 + 0.15 * shimmer), 1.0);
+        return;
+    }
+    if (part == 4) {
+        vec2 uv = v_extra.xy;
+        float d = min(min(uv.x, 1.0 - uv.x), min(uv.y, 1.0 - uv.y));
+        float w = max(fwidth(d), 1e-5);
+        float line = 1.0 - smoothstep(w * 0.5, w * 2.0, d);
+        float fres = pow(1.0 - abs(dot(n, v)), 3.0);
+        float a = (v_color.a + 0.06 * fres) * u_tint.a;
+        vec3 edge = vec3(0.65, 0.85, 1.0) * line * 0.3 * u_tint.a;
+        o_color = vec4(v_color.rgb * a + edge, a);
+        return;
+    }
+    float fres = pow(1.0 - abs(dot(n, v)), 2.2);
+    float a;
+    vec3 col = v_color.rgb;
+    vec3 add;
+    if (part == 0) {
+        a = v_color.a * (0.45 + 0.9 * fres);
+        col *= 0.7 + 0.5 * (1.0 - along);
+        float band = smoothstep(0.82, 1.0, along);
+        add = u_rim.rgb * u_rim.a * (0.55 * fres + 0.35 * band) * u_glow;
+    } else if (part == 1) {
+        a = v_color.a * (0.7 + 0.3 * fres);
+        add = col * 0.25 * u_glow * a;
+    } else {
+        a = v_color.a;
+        add = col * 0.35 * u_glow * a;
+    }
+    a = clamp(a * u_tint.a, 0.0, 1.0);
+    col *= u_tint.rgb;
+    add *= u_tint.rgb * u_tint.a;
+    o_color = vec4(col * a + add, a);
+}
+)";
+
+inline constexpr const char* kBackgroundVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBackgroundFragment = R"(
+in vec2 v_uv;
+uniform vec3 u_top;
+uniform vec3 u_middle;
+uniform vec3 u_bottom;
+uniform vec3 u_haze;
+out vec4 o_color;
+void main() {
+    float t = v_uv.y;
+    vec3 c = t > 0.5 ? mix(u_middle, u_top, (t - 0.5) * 2.0) : mix(u_bottom, u_middle, t * 2.0);
+    vec2 d = vec2((v_uv.x - 0.5) * 1.6, 1.0 - v_uv.y);
+    c += u_haze * 0.22 * exp(-dot(d, d) * 3.0);
+    // Dither: dark gradients band badly in 8 bits.
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_shape;
+uniform mat4 u_view_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_shape;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shape = a_shape;
+    gl_Position = u_view_proj * vec4(a_pos, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_shape;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+    int shape = int(v_shape + 0.5);
+    bool additive = shape >= 8;
+    if (additive) shape -= 8;
+    vec2 q = v_uv * 2.0 - 1.0;
+    float r = length(q);
+    float a;
+    if (shape == 0) {
+        a = exp(-r * r * 3.5) * (1.0 - smoothstep(0.85, 1.0, r));
+    } else if (shape == 1) {
+        a = smoothstep(0.6, 0.78, r) * (1.0 - smoothstep(0.82, 0.98, r));
+    } else if (shape == 2) {
+        float rim = smoothstep(0.7, 0.86, r) * (1.0 - smoothstep(0.88, 1.0, r));
+        float shine = 1.0 - smoothstep(0.0, 0.22, length(q - vec2(-0.35, 0.35)));
+        a = max(max(rim, 0.12 * (1.0 - smoothstep(0.85, 1.0, r))), shine);
+    } else if (shape == 3) {
+        vec2 p = vec2(abs(q.x) * 0.6, q.y * 0.6 + 0.45);
+        float d;
+        if (p.y + p.x > 1.0) {
+            d = length(p - vec2(0.25, 0.75)) - 0.35355;
+        } else {
+            vec2 m = p - 0.5 * max(p.x + p.y, 0.0);
+            d = sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)), dot(m, m))) * sign(p.x - p.y);
+        }
+        a = 1.0 - smoothstep(-0.03, 0.03, d);
+    } else if (shape == 4) {
+        a = 1.0 - smoothstep(0.7, 1.0, r);
+    } else {
+        a = texture(u_atlas, v_uv).r;
+    }
+    a *= v_color.a;
+    o_color = vec4(v_color.rgb * a, additive ? 0.0 : a);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_local;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_p0;
+layout(location = 4) in vec4 a_p1;
+uniform vec2 u_screen;
+out vec2 v_local;
+out vec4 v_color;
+out vec4 v_p0;
+out vec4 v_p1;
+void main() {
+    v_local = a_local;
+    v_color = a_color;
+    v_p0 = a_p0;
+    v_p1 = a_p1;
+    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 v_local;
+in vec4 v_color;
+in vec4 v_p0;
+in vec4 v_p1;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+float sd_box(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sd_segment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float sd_triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+void main() {
+    int mode = int(v_p1.w + 0.5);
+    float aa = max(length(fwidth(v_local)), 1e-4) * 0.75;
+    if (mode == 1) {
+        float a = texture(u_atlas, v_local).r * v_color.a;
+        o_color = vec4(v_color.rgb * a, a);
+        return;
+    }
+    float d;
+    vec3 col = v_color.rgb;
+    if (mode == 0) {
+        d = sd_box(v_local, v_p0.xy, v_p0.z);
+        float soft = max(v_p0.w, aa);
+        float a = 1.0 - smoothstep(-soft, soft, d);
+        a *= 1.0 - smoothstep(-aa, aa, v_local.x - v_p1.y);
+        float gloss = v_p1.z;
+        if (gloss != 0.0) {
+            float t = clamp((v_local.y + v_p0.y) / max(2.0 * v_p0.y, 1e-3), 0.0, 1.0);
+            col *= 1.0 + gloss * (0.16 - 0.32 * t);
+            col += vec3(gloss * 0.12) * (1.0 - smoothstep(0.0, 0.5, t));
+        }
+        float bw = v_p1.x;
+        if (bw > 0.0) {
+            float edge = smoothstep(-bw - aa, -bw + aa, d);
+            col = mix(col, mix(col, vec3(1.0), 0.5), edge * 0.85);
+        }
+        a *= v_color.a;
+        o_color = vec4(col * a, a);
+        return;
+    }
+    if (mode == 2) {
+        float r = length(v_local);
+        d = v_p0.x <= 0.0 ? r - v_p0.y : abs(r - v_p0.x) - v_p0.y;
+        if (v_p0.w < 6.28) {
+            float ang = atan(v_local.y, v_local.x);
+            float rel = mod(ang - v_p0.z, 6.2831853);
+            if (rel > v_p0.w) {
+                vec2 e1 = v_p0.x * vec2(cos(v_p0.z), sin(v_p0.z));
+                vec2 e2 = v_p0.x * vec2(cos(v_p0.z + v_p0.w), sin(v_p0.z + v_p0.w));
+                d = min(length(v_local - e1), length(v_local - e2)) - v_p0.y;
+            }
+        }
+    } else if (mode == 3) {
+        d = sd_segment(v_local, v_p0.xy, v_p0.zw) - v_p1.x;
+    } else {
+        d = sd_triangle(v_local, v_p0.xy, v_p0.zw, v_p1.xy);
+    }
+    float a = (1.0 - smoothstep(-aa, aa, d)) * v_color.a;
+    o_color = vec4(col * a, a);
+}
+)";
+
+inline constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    vec4 c = v_color * texture(u_texture, v_uv);
+    o_color = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+}  // namespace nl::shaders

@@ -1,0 +1,456 @@
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace nl {
+
+// ---------------------------------------------------------------------------------------------
+// Finding the font
+
+namespace {
+
+bool readable(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return f.good();
+}
+
+bool same_family(std::string a, std::string b) {
+    auto squash = [](std::string& s) {
+        std::erase_if(s, [](char c) { return c == ' ' || c == '-'; });
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    squash(a);
+    squash(b);
+    return a == b;
+}
+
+// Asks fontconfig for `query`; accepts the match only if it really is that family (fontconfig
+// always answers with something), or, with `want_japanese`, if it covers Japanese.
+bool match(FcConfig* config, const char* query, const char* family, bool want_japanese,
+           FontChoice& out) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
+    if (!pattern) return false;
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!found) return false;
+    bool ok = false;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+        FcChar8* name = nullptr;
+        for (int i = 0; !ok && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch;
+             ++i)
+            if (family && same_family(reinterpret_cast<const char*>(name), family)) ok = true;
+        if (!ok && want_japanese) {
+            FcLangSet* langs = nullptr;
+            if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch && langs)
+                ok = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) ==
+                     FcLangEqual;
+        }
+        if (ok) {
+            out.path = reinterpret_cast<const char*>(file);
+            int index = 0;
+            if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch)
+                out.index = index;
+            if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch)
+                out.family = reinterpret_cast<const char*>(name);
+            ok = readable(out.path);
+        }
+    }
+    FcPatternDestroy(found);
+    return ok;
+}
+
+}  // namespace
+
+FontChoice find_japanese_font(const std::string& preferred, std::string& error) {
+    FontChoice choice;
+    if (!preferred.empty()) {
+        if (readable(preferred)) {
+            choice.path = preferred;
+            choice.family = preferred;
+            return choice;
+        }
+        error = "the font file " + preferred + " cannot be read; looking for the game's font";
+    }
+    if (!FcInit()) {
+        error = "fontconfig could not start; give the font with a path";
+        return {};
+    }
+    FcConfig* config = FcConfigGetCurrent();
+    // The Debian package fonts-motoya-l-maruberi names its family "MotoyaLMaru".
+    struct Want {
+        const char* query;
+        const char* family;
+        bool any_japanese;
+    };
+    static constexpr Want kWanted[] = {
+        {"MotoyaLMaru", "MotoyaLMaru", false},
+        {"Motoya L Maruberi", "Motoya L Maruberi", false},
+        {"Noto Sans CJK JP", "Noto Sans CJK JP", false},
+        {":lang=ja", nullptr, true},
+    };
+    for (const Want& w : kWanted)
+        if (match(config, w.query, w.family, w.any_japanese, choice)) return choice;
+    error =
+        "no font that covers Japanese was found: install the Debian package "
+        "fonts-motoya-l-maruberi (or fonts-noto-cjk)";
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8
+
+std::vector<char32_t> decode_utf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) {  // cut short at the end
+            out.push_back(0xFFFD);
+            break;
+        }
+        bool bad = false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) {
+                bad = true;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (bad) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+void pop_utf8(std::string& text) {
+    if (text.empty()) return;
+    std::size_t n = text.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text.erase(n);
+}
+
+void truncate_utf8(std::string& text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return;
+    std::size_t n = max_bytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text.erase(n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The atlas
+
+namespace {
+constexpr int kPad = 2;
+
+bool is_cjk(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+// Japanese punctuation that must not begin a line.
+bool no_break_before(char32_t cp) {
+    static constexpr char32_t kList[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'）', U'」',
+                                         U'』', U'ー', U'…', U'〜', U'ッ', U'っ', U'ゃ', U'ゅ',
+                                         U'ょ', U'ャ', U'ュ', U'ョ', U'ぁ', U'ぃ', U'ぅ', U'ぇ',
+                                         U'ぉ', U'】', U'・'};
+    return std::find(std::begin(kList), std::end(kList), cp) != std::end(kList);
+}
+}  // namespace
+
+GlyphAtlas::~GlyphAtlas() { close(); }
+
+bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    ttf_inited_ = true;
+    font_ = TTF_OpenFontIndex(font.path.c_str(), 32, font.index);
+    if (!font_) {
+        error = "cannot open the font " + font.path + ": " + TTF_GetError();
+        return false;
+    }
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void GlyphAtlas::close() {
+    if (texture_) glDeleteTextures(1, &texture_);
+    texture_ = 0;
+    if (font_) TTF_CloseFont(font_);
+    if (fallback_) TTF_CloseFont(fallback_);
+    font_ = fallback_ = nullptr;
+    if (ttf_inited_) TTF_Quit();
+    ttf_inited_ = false;
+    glyphs_.clear();
+    metrics_.clear();
+}
+
+void GlyphAtlas::reset() {
+    glyphs_.clear();
+    shelf_x_ = shelf_y_ = kPad;
+    shelf_h_ = 0;
+    full_ = false;
+    // Old texels stay; every glyph is written again before it is drawn.
+}
+
+bool GlyphAtlas::place(int w, int h, int& x, int& y) {
+    if (w + 2 * kPad > kSize || h + 2 * kPad > kSize) return false;
+    if (shelf_x_ + w + kPad > kSize) {
+        shelf_y_ += shelf_h_ + kPad;
+        shelf_x_ = kPad;
+        shelf_h_ = 0;
+    }
+    if (shelf_y_ + h + kPad > kSize) return false;
+    x = shelf_x_;
+    y = shelf_y_;
+    shelf_x_ += w + kPad;
+    shelf_h_ = std::max(shelf_h_, h);
+    return true;
+}
+
+TTF_Font* GlyphAtlas::font_for(char32_t cp, int px, bool bold) {
+    const int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    TTF_Font* f = font_;
+    int* f_px = &font_px_;
+    int* f_style = &font_style_;
+    if (!TTF_GlyphIsProvided32(font_, cp)) {
+        if (!tried_fallback_) {
+            tried_fallback_ = true;
+            // fontconfig picks a font that has this character.
+            if (FcInit()) {
+                FcPattern* p = FcPatternCreate();
+                FcCharSet* cs = FcCharSetCreate();
+                FcCharSetAddChar(cs, cp);
+                FcPatternAddCharSet(p, FC_CHARSET, cs);
+                FcConfigSubstitute(nullptr, p, FcMatchPattern);
+                FcDefaultSubstitute(p);
+                FcResult r = FcResultNoMatch;
+                if (FcPattern* m = FcFontMatch(nullptr, p, &r)) {
+                    FcChar8* file = nullptr;
+                    int index = 0;
+                    FcPatternGetInteger(m, FC_INDEX, 0, &index);
+                    if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
+                        fallback_ = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), 32, index);
+                    FcPatternDestroy(m);
+                }
+                FcCharSetDestroy(cs);
+                FcPatternDestroy(p);
+            }
+        }
+        if (fallback_ && TTF_GlyphIsProvided32(fallback_, cp)) {
+            f = fallback_;
+            f_px = &fallback_px_;
+            f_style = &fallback_style_;
+        }
+    }
+    // Changing the size drops SDL_ttf's own cache, so it is changed only when needed.
+    if (*f_px != px) {
+        TTF_SetFontSize(f, px);
+        *f_px = px;
+    }
+    if (*f_style != style) {
+        TTF_SetFontStyle(f, style);
+        *f_style = style;
+    }
+    return f;
+}
+
+const GlyphAtlas::Metrics& GlyphAtlas::metrics(int px, bool bold) {
+    const int key = px * 2 + (bold ? 1 : 0);
+    if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
+    TTF_Font* f = font_for(U'A', px, bold);
+    Metrics m{TTF_FontAscent(f), TTF_FontHeight(f), TTF_FontLineSkip(f)};
+    return metrics_.emplace(key, m).first->second;
+}
+
+float GlyphAtlas::ascent(int px, bool bold) { return static_cast<float>(metrics(px, bold).ascent); }
+
+const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
+    const Key key{cp, px, bold};
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (full_) return nullptr;
+    TTF_Font* f = font_for(cp, px, bold);
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = px / 2;
+    g.advance = advance;
+    const bool blank = cp == U' ' || cp == U'\u3000' || cp == U'\t';
+    if (!blank) {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+        if (s) {
+            SDL_Surface* argb = s;
+            if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(s);
+            }
+            if (argb && SDL_LockSurface(argb) == 0) {
+                // Crop to the inked pixels: glyph surfaces are a full line high.
+                int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+                auto alpha = [&](int x, int y) {
+                    const auto* row = static_cast<const std::uint8_t*>(argb->pixels) +
+                                      static_cast<std::ptrdiff_t>(y) * argb->pitch;
+                    std::uint32_t v;
+                    std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+                    return static_cast<std::uint8_t>(v >> 24);
+                };
+                for (int y = 0; y < argb->h; ++y)
+                    for (int x = 0; x < argb->w; ++x)
+                        if (alpha(x, y)) {
+                            x0 = std::min(x0, x);
+                            x1 = std::max(x1, x);
+                            y0 = std::min(y0, y);
+                            y1 = std::max(y1, y);
+                        }
+                if (x1 >= x0) {
+                    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+                    int ax = 0, ay = 0;
+                    if (!place(w, h, ax, ay)) {
+                        full_ = true;
+                        SDL_UnlockSurface(argb);
+                        SDL_FreeSurface(argb);
+                        return nullptr;
+                    }
+                    std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * h);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            texels[static_cast<std::size_t>(y) * w + x] = alpha(x0 + x, y0 + y);
+                    glBindTexture(GL_TEXTURE_2D, texture_);
+                    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                                    texels.data());
+                    g.x = ax;
+                    g.y = ay;
+                    g.w = w;
+                    g.h = h;
+                    // The surface starts left of the pen when the glyph overhangs.
+                    g.left = x0 + std::min(0, minx);
+                    g.top = y0;
+                }
+                SDL_UnlockSurface(argb);
+            }
+            if (argb) SDL_FreeSurface(argb);
+        }
+    }
+    ++rasterised_;
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max_width) {
+    TextBlock block;
+    if (!font_) return block;
+    px = std::clamp(px, 4, 512);
+    const Metrics& m = metrics(px, bold);
+    block.line_height = static_cast<float>(m.line_skip);
+
+    struct Item {
+        const Glyph* g;
+        char32_t cp;
+    };
+    std::vector<std::vector<Item>> lines(1);
+    float pen = 0.0f;
+    std::size_t break_at = 0;  // 0: no break opportunity on this line
+    auto width_of = [](const std::vector<Item>& line, std::size_t from, std::size_t to) {
+        float w = 0.0f;
+        for (std::size_t i = from; i < to; ++i) w += static_cast<float>(line[i].g->advance);
+        return w;
+    };
+    for (char32_t cp : decode_utf8(text)) {
+        if (cp == U'\r') continue;
+        if (cp == U'\n') {
+            lines.emplace_back();
+            pen = 0.0f;
+            break_at = 0;
+            continue;
+        }
+        const Glyph* g = glyph(cp, px, bold);
+        if (!g) continue;  // atlas full; the caller lays out again after a reset
+        if (max_width > 0.0f && pen + static_cast<float>(g->advance) > max_width &&
+            !lines.back().empty() && cp != U' ') {
+            std::vector<Item>& line = lines.back();
+            std::vector<Item> next;
+            if (break_at > 0 && break_at < line.size()) {
+                next.assign(line.begin() + static_cast<std::ptrdiff_t>(break_at), line.end());
+                line.resize(break_at);
+            }
+            lines.push_back(std::move(next));
+            pen = width_of(lines.back(), 0, lines.back().size());
+            break_at = 0;
+        }
+        std::vector<Item>& line = lines.back();
+        if (is_cjk(cp) && !line.empty() && !no_break_before(cp)) break_at = line.size();
+        line.push_back({g, cp});
+        pen += static_cast<float>(g->advance);
+        if (cp == U' ') break_at = line.size();
+    }
+
+    float y = 0.0f;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const auto& line = lines[li];
+        std::size_t end = line.size();
+        while (end > 0 && line[end - 1].cp == U' ') --end;  // trailing spaces do not count
+        block.line_starts.push_back(block.glyphs.size());
+        float x = 0.0f;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Glyph* g = line[i].g;
+            if (g->w > 0) block.glyphs.push_back({g, x + static_cast<float>(g->left), y + static_cast<float>(g->top)});
+            x += static_cast<float>(g->advance);
+        }
+        const float w = width_of(line, 0, end);
+        block.line_widths.push_back(w);
+        block.width = std::max(block.width, w);
+        block.caret_x = x;
+        block.caret_y = y;
+        if (li + 1 < lines.size()) y += block.line_height;
+    }
+    block.height = y + static_cast<float>(m.height);
+    return block;
+}
+
+}  // namespace nl
