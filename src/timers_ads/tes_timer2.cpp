@@ -37,11 +37,12 @@ void tes_timer2::time_serch() {
         datetimeString = prefs.get_text("startDateTime");
         const std::optional<Ticks> old = ticks_from_text(datetimeString);
         if (!old) {
-            // Only this timer writes the text; if it is damaged the cooldown starts over from
-            // now rather than ending at once or never.
+            // Only this timer writes the text. When it is damaged nobody knows how long is
+            // left, and the player should not wait a second two hours for it: the cooldown is
+            // over at the next frame.
             note("startDateTime: saved text \"" + datetimeString +
-                 "\" is not a tick count; the cooldown starts again from now");
-            start_new(now);
+                 "\" is not a tick count; the cooldown ends now");
+            endDateTime = now - 1;
             return;
         }
         oldDateTime = *old;

@@ -102,7 +102,7 @@ TEST_F(Cooldown, ReopenedLongAfterTheEndItEndsAtOnce) {
     EXPECT_TRUE(shown("bust"));
 }
 
-TEST_F(Cooldown, ADamagedStartTextStartsTheCooldownAgainFromNow) {
+TEST_F(Cooldown, ADamagedStartTextEndsTheCooldown) {
     prefs->set_int("timmer_on", 1);
     prefs->set_int("t_timer_on", 1);
     prefs->set_text("startDateTime", "12:30 yesterday");
@@ -113,16 +113,12 @@ TEST_F(Cooldown, ADamagedStartTextStartsTheCooldownAgainFromNow) {
         said |= line.find("startDateTime") != std::string::npos &&
                 line.find("12:30 yesterday") != std::string::npos;
     EXPECT_TRUE(said);
-    EXPECT_EQ(prefs->get_text("startDateTime"), ticks_to_text(clock.now()));
-    EXPECT_EQ(prefs->get_int("t_timer_on"), 1);
-    EXPECT_EQ(label(), "2:00:00");
-    EXPECT_TRUE(shown("timmer"));
-    // From then on it is an ordinary stored cooldown.
-    stop();
-    clock.advance(kHour);
-    start();
+    // Over at the first frame, as if the wait had run out: the feed control is back.
     frames(1);
-    EXPECT_EQ(label(), "0:59:59");
+    EXPECT_EQ(prefs->get_int("t_timer_on"), 0);
+    EXPECT_EQ(prefs->get_int("timmer_on"), 0);
+    EXPECT_FALSE(shown("timmer"));
+    EXPECT_TRUE(shown("esa"));
 }
 
 }  // namespace
