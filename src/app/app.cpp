@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/save_notice.h"
+
 #ifdef NERILUNE_HAVE_PHYSICS
 #include "platform/physics.h"
 #endif
@@ -63,6 +65,7 @@ void AppContext::start() {
     started_ = true;
     if (hooks_.register_scenes) hooks_.register_scenes(*engine_);
     engine_->load_scene_now(engine_->first_scene());
+    if (!moved_aside_.empty()) show_save_notice(*engine_, moved_aside_);
 }
 
 FieldTable AppContext::fields() {

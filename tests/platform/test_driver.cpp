@@ -289,6 +289,22 @@ TEST_F(Driver, RestartResetsClassStateAndReopensTheStoreFile) {
     ASSERT_EQ(run("start\nexpect pref runs 4\n"), 0) << out_;
 }
 
+TEST_F(Driver, AnUnreadableSaveIsKeptAsideAndThePlayerIsTold) {
+    std::filesystem::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "nerilune.db") << "not a saved game at all, just some bytes";
+    ASSERT_EQ(run("start\n"
+                  "expect shown save_notice\n"
+                  "expect pref runs 1\n"
+                  "wait 11\n"
+                  "expect absent save_notice\n"),
+              0)
+        << out_ << err_;
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+        kept |= entry.path().filename().string().starts_with("nerilune.db.damaged-");
+    EXPECT_TRUE(kept);
+}
+
 // A window that, like a real one, rewrites the pointer from its own events.
 class FakeDisplay final : public Display {
 public:
