@@ -28,19 +28,19 @@ const std::array<JellyLook, 8>& looks() {
     static const std::array<JellyLook, 8> table = [] {
         std::array<JellyLook, 8> t{};
         t[0] = {rgb(0xBFE6FF, 0.22f), rgb(0xD8F2FF, 0.9f), rgb(0xCFE9FF, 0.45f),
-                rgb(0xF3B8E8, 0.65f), 1.0f, 0.45f, 16, 0.55f, 8, 0.75f};
+                rgb(0xF3B8E8, 0.65f), 0.85f, 0.45f, 16, 0.55f, 8, 0.75f};
         t[1] = {rgb(0xB58CFF, 0.26f), rgb(0xE2C9FF, 0.9f), rgb(0xC9A6FF, 0.5f),
-                rgb(0x8C5CE6, 0.55f), 1.0f, 0.6f, 4, 1.0f, 8, 0.7f};
+                rgb(0x8C5CE6, 0.55f), 1.1f, 0.6f, 4, 1.0f, 8, 0.7f};
         t[2] = {rgb(0xFF9A6B, 0.28f), rgb(0xFFD2B0, 0.95f), rgb(0xFF7A5C, 0.55f),
-                rgb(0xFFC29A, 0.55f), 1.7f, 0.5f, 24, 1.5f, 24, 0.5f};
+                rgb(0xFFC29A, 0.55f), 1.6f, 0.5f, 24, 1.5f, 24, 0.5f};
         t[3] = {rgb(0xE8C98A, 0.3f), rgb(0xFFF0C8, 0.85f), rgb(0xD9B774, 0.5f),
-                rgb(0xFFFFFF, 0.6f), 0.95f, 0.62f, 0, 0.7f, 8, 0.9f};
+                rgb(0xF5E6C0, 0.35f), 0.85f, 0.62f, 0, 0.7f, 8, 0.9f};
         t[4] = {rgb(0xFFC46B, 0.25f), rgb(0xFFE6B0, 0.9f), rgb(0xFFB35C, 0.45f),
-                rgb(0xFFDDA0, 0.5f), 1.05f, 0.5f, 28, 1.3f, 16, 0.65f};
+                rgb(0xFFDDA0, 0.5f), 1.1f, 0.5f, 28, 1.3f, 16, 0.65f};
         t[5] = {rgb(0xD9F7FF, 0.14f), rgb(0xE8FDFF, 0.8f), rgb(0xBFEFFF, 0.35f),
-                rgb(0xFFFFFF, 0.9f), 0.9f, 1.15f, 0, 0.3f, 2, 0.55f};
+                rgb(0xFFFFFF, 0.9f), 0.8f, 1.15f, 0, 0.3f, 2, 0.55f};
         t[6] = {rgb(0xB9F5D8, 0.2f), rgb(0xE6FFF2, 0.9f), rgb(0xFF8FC8, 0.6f),
-                rgb(0x9BE8C0, 0.5f), 1.0f, 0.55f, 30, 0.5f, 12, 0.85f};
+                rgb(0x9BE8C0, 0.5f), 1.1f, 0.55f, 30, 0.5f, 12, 0.85f};
         t[7] = {rgb(0xF29BD9, 0.3f), rgb(0xFFD0F2, 0.95f), rgb(0xE07AC8, 0.55f),
                 rgb(0xFFB0E6, 0.55f), 1.6f, 0.55f, 8, 1.8f, 16, 0.6f};
         return t;
@@ -323,7 +323,7 @@ void add_floor(Builder& b, float y, float half, Vec3 colour_centre, Vec3 colour_
         for (int j = 0; j < kCells; ++j) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(i) * row +
                                     static_cast<std::uint32_t>(j);
-            b.quad(a, a + row, a + row + 1, a + 1);
+            b.quad(a, a + 1, a + row + 1, a + row);
         }
 }
 
@@ -346,21 +346,30 @@ void add_pane(Builder& b, Vec3 origin, Vec3 du, Vec3 dv, Vec3 normal) {
 
 std::unique_ptr<Mesh> build_tank() {
     Builder b;
-    add_floor(b, -0.495f, 0.5f, Vec3(0.16f, 0.2f, 0.3f), Vec3(0.05f, 0.07f, 0.13f));
+    const Vec3 lo = kTankInner.low, hi = kTankInner.high, size = hi - lo;
+    const Vec3 mid = (lo + hi) * 0.5f;
+    // The floor is a square patch; it is stretched to the tank's footprint below.
+    const std::size_t floor_first = b.mesh.vertices.size();
+    add_floor(b, lo.y + 0.01f, 0.5f, Vec3(0.42f, 0.44f, 0.52f), Vec3(0.2f, 0.22f, 0.32f));
+    for (std::size_t i = floor_first; i < b.mesh.vertices.size(); ++i) {
+        Vec3& p = b.mesh.vertices[i].position;
+        p.x = mid.x + p.x * size.x;
+        p.z = mid.z + p.z * size.z;
+    }
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
-    const float h = 0.5f;
-    add_pane(b, Vec3(-h, -h, h), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -1));   // back
-    add_pane(b, Vec3(-h, -h, -h), Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(1, 0, 0));   // left
-    add_pane(b, Vec3(h, -h, -h), Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(-1, 0, 0));   // right
-    add_pane(b, Vec3(-h, -h, -h), Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0));   // bottom
-    add_pane(b, Vec3(-h, -h, -h), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1));   // front
-    b.mesh.radius = 0.87f;
+    // Outer sides clockwise, as every model here.
+    add_pane(b, Vec3(lo.x, lo.y, hi.z), Vec3(size.x, 0, 0), Vec3(0, size.y, 0), Vec3(0, 0, -1));
+    add_pane(b, Vec3(lo.x, lo.y, lo.z), Vec3(0, 0, size.z), Vec3(0, size.y, 0), Vec3(1, 0, 0));
+    add_pane(b, Vec3(hi.x, lo.y, hi.z), Vec3(0, 0, -size.z), Vec3(0, size.y, 0), Vec3(-1, 0, 0));
+    add_pane(b, Vec3(lo.x, lo.y, lo.z), Vec3(size.x, 0, 0), Vec3(0, 0, size.z), Vec3(0, 1, 0));
+    add_pane(b, Vec3(hi.x, lo.y, lo.z), Vec3(-size.x, 0, 0), Vec3(0, size.y, 0), Vec3(0, 0, 1));
+    b.mesh.radius = glm::length(size) * 0.5f + glm::length(mid);
     return std::make_unique<Mesh>(std::move(b.mesh));
 }
 
 std::unique_ptr<Mesh> build_floor() {
     Builder b;
-    add_floor(b, 0.0f, 0.5f, Vec3(0.16f, 0.2f, 0.3f), Vec3(0.05f, 0.07f, 0.13f));
+    add_floor(b, 0.0f, 0.5f, Vec3(0.42f, 0.44f, 0.52f), Vec3(0.2f, 0.22f, 0.32f));
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     b.mesh.radius = 0.71f;
     return std::make_unique<Mesh>(std::move(b.mesh));

@@ -1,9 +1,10 @@
 // Procedural models of the aquarium as plain vertex arrays: the eight jellyfish, the tank, its
 // floor, and the gradient backgrounds. No graphics API here; the renderer uploads them once.
 //
-// Model space is the game's: y up, x right, +z forward, unit sizes. A jellyfish's bell is about
-// one unit across (kinds 3 and 8 larger) with its top at +y and tentacles trailing down -y; the
-// tank is the unit cube centred on the origin; the floor is a unit square at y = 0.
+// Model space is the game's: y up, x right, +z forward. A jellyfish's bell is as wide as its
+// body in the aquarium (0.8 to 1.6 units) with its top at +y and tentacles trailing down -y; the
+// tank is the aquarium's tank in place (kTankInner), drawn by an object at the origin; the floor
+// is a unit square at y = 0.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,12 @@ enum class Part : std::uint8_t {
     solid = 3,     // opaque, lit from above (the floor)
     glass = 4,     // faint panes with bright edges (the tank)
 };
+
+struct Box {
+    Vec3 low, high;
+};
+// The water inside the aquarium's tank, as the main scene builds its walls.
+inline constexpr Box kTankInner{{-3.0f, -3.9f, -11.9f}, {3.0f, 10.0f, 0.2f}};
 
 struct MeshVertex {
     Vec3 position{0.0f};

@@ -23,8 +23,8 @@ struct DisplayOptions {
     bool hidden = false;  // for off-screen rendering in tests and benchmarks
     std::string font_path;  // empty: find the game's font through fontconfig
     // present() waits out the rest of the engine's target frame time when the swap did not
-    // (no vsync, as under Xvfb). Scripted and benchmark runs switch it off to run flat out.
-    bool limit_frame_rate = true;
+    // (no vsync, as under Xvfb), for loops that do not hold the frame rate themselves.
+    bool limit_frame_rate = false;
 };
 
 // A component that draws in the immediate-mode overlay (Dear ImGui) in every frame while its

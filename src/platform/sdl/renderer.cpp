@@ -84,7 +84,8 @@ bool FrameRenderer::init(const FontChoice& font, std::string& error) {
     mesh_u_ = {u(mesh_program_, "u_model"), u(mesh_program_, "u_view_proj"),
                u(mesh_program_, "u_anim"),  u(mesh_program_, "u_cam"),
                u(mesh_program_, "u_tint"),  u(mesh_program_, "u_rim"),
-               u(mesh_program_, "u_glow"),  u(mesh_program_, "u_time")};
+               u(mesh_program_, "u_glow"),  u(mesh_program_, "u_time"),
+               u(mesh_program_, "u_fog")};
     bg_u_ = {u(background_program_, "u_top"), u(background_program_, "u_middle"),
              u(background_program_, "u_bottom"), u(background_program_, "u_haze")};
     sprite_view_proj_ = u(sprite_program_, "u_view_proj");
@@ -389,6 +390,14 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
     glUniform3fv(mesh_u_.cam, 1, &cam_pos[0]);
     glUniform1f(mesh_u_.time, time);
+    Vec3 fog(camera.clear.r, camera.clear.g, camera.clear.b);
+    if (background) {
+        art::Gradient g;
+        art::find_background(background->mesh, g);
+        fog = (g.middle * 0.6f + g.bottom * 0.4f) *
+              Vec3(background->tint.r, background->tint.g, background->tint.b);
+    }
+    glUniform3fv(mesh_u_.fog, 1, &fog[0]);
     // Models are built with their outer sides clockwise as seen in the game's left-handed space.
     glFrontFace(GL_CW);
     auto set_object = [&](const Item& it) {

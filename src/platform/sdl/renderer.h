@@ -143,7 +143,7 @@ private:
     GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
     GLuint empty_vao_ = 0;
     struct {
-        GLint model, view_proj, anim, cam, tint, rim, glow, time;
+        GLint model, view_proj, anim, cam, tint, rim, glow, time, fog;
     } mesh_u_{};
     struct {
         GLint top, middle, bottom, haze;

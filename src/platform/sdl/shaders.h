@@ -56,6 +56,7 @@ uniform vec4 u_tint;
 uniform vec4 u_rim;
 uniform float u_glow;
 uniform float u_time;
+uniform vec3 u_fog;
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -65,7 +66,9 @@ void main() {
     if (part == 3) {
         float light = 0.4 + 0.6 * max(n.y, 0.0);
         float shimmer = sin(v_world.x * 3.1 + u_time * 0.7) * sin(v_world.z * 2.7 - u_time * 0.5);
-        o_color = vec4(v_color.rgb * u_tint.rgb * light * (1.0 + 0.15 * shimmer), 1.0);
+        vec3 c = v_color.rgb * u_tint.rgb * light * (1.0 + 0.15 * shimmer);
+        // The floor fades into the water towards its edges.
+        o_color = vec4(mix(c, u_fog, 0.25 + 0.45 * along), 1.0);
         return;
     }
     if (part == 4) {

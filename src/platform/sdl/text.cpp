@@ -194,6 +194,19 @@ bool no_break_before(char32_t cp) {
 }
 }  // namespace
 
+// Letters and punctuation of a fixed-width face; digits keep their fixed width so that a
+// changing number does not jiggle.
+static bool fixed_width_latin(TTF_Font* f) {
+    // Some faces are fixed-width without saying so: compare a narrow and a wide letter.
+    int a = 0, b = 0, c = 0, d = 0, narrow = 0, wide = 0;
+    if (TTF_GlyphMetrics32(f, U'i', &a, &b, &c, &d, &narrow) != 0) return false;
+    if (TTF_GlyphMetrics32(f, U'M', &a, &b, &c, &d, &wide) != 0) return false;
+    return narrow == wide;
+}
+static bool proportional_latin(bool fixed, char32_t cp) {
+    return fixed && cp >= 0x21 && cp <= 0x7E && !(cp >= U'0' && cp <= U'9');
+}
+
 GlyphAtlas::~GlyphAtlas() { close(); }
 
 bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
@@ -208,6 +221,7 @@ bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
         return false;
     }
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    fixed_latin_ = fixed_width_latin(font_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -322,6 +336,7 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
     if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = px / 2;
     g.advance = advance;
     const bool blank = cp == U' ' || cp == U'\u3000' || cp == U'\t';
+    if (cp == U' ' && f == font_ && fixed_latin_) g.advance = std::max(1, px * 3 / 10);
     if (!blank) {
         SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
         if (s) {
@@ -372,6 +387,13 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
                     // The surface starts left of the pen when the glyph overhangs.
                     g.left = x0 + std::min(0, minx);
                     g.top = y0;
+                    if (proportional_latin(f == font_ && fixed_latin_, cp)) {
+                        // The rounded font is fixed-width: Latin letters get their own width
+                        // back, so words do not fall apart ("N e r i").
+                        const int bearing = std::max(1, static_cast<int>(std::lround(px * 0.06)));
+                        g.left = bearing;
+                        g.advance = w + 2 * bearing;
+                    }
                 }
                 SDL_UnlockSurface(argb);
             }

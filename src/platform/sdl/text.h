@@ -104,6 +104,7 @@ private:
     _TTF_Font* font_ = nullptr;
     _TTF_Font* fallback_ = nullptr;
     bool tried_fallback_ = false;
+    bool fixed_latin_ = false;
     int font_px_ = -1;
     int font_style_ = -1;
     int fallback_px_ = -1;
