@@ -7,3 +7,10 @@ target_link_libraries(bench_engine PRIVATE nl_engine nl_prefs nl_warnings)
 # The aquarium: eight jellyfish while feeding against an empty frame.
 add_executable(bench_aquarium bench_aquarium.cpp)
 target_link_libraries(bench_aquarium PRIVATE nl_scenes nl_physics nl_warnings)
+# The window: "main_s" with eight jellyfish against an empty SDL window, each in its own process.
+if(TARGET nl_sdl AND TARGET nl_scenes)
+  pkg_check_modules(NL_BENCH_SDL REQUIRED IMPORTED_TARGET sdl2 epoxy)
+  add_executable(bench_window bench_window.cpp)
+  target_link_libraries(bench_window PRIVATE nl_sdl nl_scenes nl_physics nl_prefs
+    PkgConfig::NL_BENCH_SDL nl_warnings)
+endif()

@@ -293,6 +293,12 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
         }
     }
 
+    // Jellyfish swim bell first, and bodies swim along their forward (+z): the bell's axis,
+    // built along +y, turns onto +z and the tentacles trail along -z.
+    for (MeshVertex& v : b.mesh.vertices) {
+        v.position = Vec3(v.position.x, -v.position.z, v.position.y);
+        v.normal = Vec3(v.normal.x, -v.normal.z, v.normal.y);
+    }
     b.mesh.opaque_indices = 0;
     b.mesh.pulses = true;
     b.mesh.radius = look.size * std::max(0.7f, 0.5f + look.tentacle_length * 0.6f);
@@ -327,21 +333,28 @@ void add_floor(Builder& b, float y, float half, Vec3 colour_centre, Vec3 colour_
         }
 }
 
-void add_pane(Builder& b, Vec3 origin, Vec3 du, Vec3 dv, Vec3 normal) {
-    const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-    for (int k = 0; k < 4; ++k) {
-        const float u = (k == 1 || k == 2) ? 1.0f : 0.0f;
-        const float v = (k >= 2) ? 1.0f : 0.0f;
-        MeshVertex mv;
-        mv.position = origin + du * u + dv * v;
-        mv.normal = normal;
-        mv.color = Vec4(0.7f, 0.85f, 1.0f, 0.05f);
-        mv.along = u;
-        mv.seed = v;
-        mv.part = static_cast<float>(Part::glass);
-        b.add(mv);
+// A thin bar of glass edge from a to b, square in section, lit where it faces the viewer.
+void add_bar(Builder& b, Vec3 a, Vec3 c, float width) {
+    const Vec3 axis = glm::normalize(c - a);
+    const Vec3 u = glm::normalize(std::abs(axis.y) < 0.9f ? glm::cross(axis, Vec3(0, 1, 0))
+                                                          : glm::cross(axis, Vec3(1, 0, 0)));
+    const Vec3 v = glm::cross(axis, u);
+    const Vec3 corner[4] = {u + v, -u + v, -u - v, u - v};
+    for (int side = 0; side < 4; ++side) {
+        const Vec3 p0 = corner[side] * (width * 0.5f);
+        const Vec3 p1 = corner[(side + 1) % 4] * (width * 0.5f);
+        const Vec3 n = glm::normalize(p0 + p1);
+        const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
+        for (const Vec3& p : {a + p0, a + p1, c + p1, c + p0}) {
+            MeshVertex mv;
+            mv.position = p;
+            mv.normal = n;
+            mv.color = Vec4(0.65f, 0.85f, 1.0f, 0.4f);
+            mv.part = static_cast<float>(Part::glass);
+            b.add(mv);
+        }
+        b.quad(first, first + 1, first + 2, first + 3);
     }
-    b.quad(first, first + 1, first + 2, first + 3);
 }
 
 std::unique_ptr<Mesh> build_tank() {
@@ -357,12 +370,24 @@ std::unique_ptr<Mesh> build_tank() {
         p.z = mid.z + p.z * size.z;
     }
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
-    // Outer sides clockwise, as every model here.
-    add_pane(b, Vec3(lo.x, lo.y, hi.z), Vec3(size.x, 0, 0), Vec3(0, size.y, 0), Vec3(0, 0, -1));
-    add_pane(b, Vec3(lo.x, lo.y, lo.z), Vec3(0, 0, size.z), Vec3(0, size.y, 0), Vec3(1, 0, 0));
-    add_pane(b, Vec3(hi.x, lo.y, hi.z), Vec3(0, 0, -size.z), Vec3(0, size.y, 0), Vec3(-1, 0, 0));
-    add_pane(b, Vec3(lo.x, lo.y, lo.z), Vec3(size.x, 0, 0), Vec3(0, 0, size.z), Vec3(0, 1, 0));
-    add_pane(b, Vec3(hi.x, lo.y, lo.z), Vec3(-size.x, 0, 0), Vec3(0, size.y, 0), Vec3(0, 0, 1));
+    // The glass shows as its edges. The back and side edges go behind the jellyfish; the four
+    // edges of the front pane (nearest the camera) are drawn after them.
+    constexpr float kBar = 0.07f;
+    auto at = [&](int x, int y, int z) {
+        return Vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
+    };
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) add_bar(b, at(x, y, 0), at(x, y, 1), kBar);
+    add_bar(b, at(0, 0, 1), at(1, 0, 1), kBar);
+    add_bar(b, at(0, 1, 1), at(1, 1, 1), kBar);
+    add_bar(b, at(0, 0, 1), at(0, 1, 1), kBar);
+    add_bar(b, at(1, 0, 1), at(1, 1, 1), kBar);
+    const std::size_t late_from = b.mesh.indices.size();
+    add_bar(b, at(0, 0, 0), at(1, 0, 0), kBar);
+    add_bar(b, at(0, 1, 0), at(1, 1, 0), kBar);
+    add_bar(b, at(0, 0, 0), at(0, 1, 0), kBar);
+    add_bar(b, at(1, 0, 0), at(1, 1, 0), kBar);
+    b.mesh.late_indices = static_cast<std::uint32_t>(b.mesh.indices.size() - late_from);
     b.mesh.radius = glm::length(size) * 0.5f + glm::length(mid);
     return std::make_unique<Mesh>(std::move(b.mesh));
 }

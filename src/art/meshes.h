@@ -2,7 +2,8 @@
 // floor, and the gradient backgrounds. No graphics API here; the renderer uploads them once.
 //
 // Model space is the game's: y up, x right, +z forward. A jellyfish's bell is as wide as its
-// body in the aquarium (0.8 to 1.6 units) with its top at +y and tentacles trailing down -y; the
+// body in the aquarium (0.8 to 1.6 units); it swims bell first, so the bell's top points along
+// +z (forward) and the tentacles trail along -z, and x and y are across the bell. The
 // tank is the aquarium's tank in place (kTankInner), drawn by an object at the origin; the floor
 // is a unit square at y = 0.
 #pragma once
@@ -21,7 +22,7 @@ enum class Part : std::uint8_t {
     inner = 1,     // inner patterns and oral arms; pulse and sway gently
     tentacle = 2,  // trailing strips; sway, more towards the tip
     solid = 3,     // opaque, lit from above (the floor)
-    glass = 4,     // faint panes with bright edges (the tank)
+    glass = 4,     // the tank's glass edges
 };
 
 struct Box {
@@ -36,14 +37,16 @@ struct MeshVertex {
     Vec4 color{1.0f};  // straight alpha
     float along = 0.0f;  // 0..1: apex to rim on the bell, root to tip on a tentacle
     float seed = 0.0f;   // 0..1, per strip: desynchronises the sway
-    float part = 0.0f;   // a Part; glass keeps its pane coordinates 0..1 in along and seed
+    float part = 0.0f;   // a Part
 };
 
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles
-    // The first `opaque_indices` indices are opaque, the rest translucent.
+    // The first `opaque_indices` indices are opaque, the rest translucent; of those, the last
+    // `late_indices` are drawn after every other see-through thing (an enclosure's near side).
     std::uint32_t opaque_indices = 0;
+    std::uint32_t late_indices = 0;
     bool pulses = false;  // a jellyfish: the renderer feeds the pulse phase
     float radius = 0.5f;  // bounding sphere radius around the origin, at scale 1
 };

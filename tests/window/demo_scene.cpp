@@ -1,5 +1,6 @@
 #include "demo_scene.h"
 
+#include <cmath>
 #include <string>
 
 namespace nl::demo {
@@ -37,8 +38,11 @@ void build(Engine& e, const Options& options) {
         j.add<Model>().mesh = name;
         j.add<Animator>().speed = 0.8f + 0.1f * static_cast<float>(kind % 3);
         j.transform().set_position(kPlaces[i % 8] + Vec3(0.0f, 0.0f, 0.5f * static_cast<float>(i / 8)));
-        j.transform().set_euler_angles({8.0f * static_cast<float>(kind % 3) - 8.0f, 25.0f * kind,
-                                        6.0f * static_cast<float>(kind % 2) - 3.0f});
+        // Swimming upwards, bell first, each a little askew.
+        const float k = static_cast<float>(kind);
+        j.transform().set_rotation(
+            look_rotation(Vec3(0.25f * std::sin(k * 1.7f), 1.0f, 0.2f * std::cos(k * 2.3f)),
+                          Vec3(0.0f, 0.0f, -1.0f)));
     }
 
     Object& bubbles = e.create("bubbles");

@@ -84,8 +84,7 @@ bool FrameRenderer::init(const FontChoice& font, std::string& error) {
     mesh_u_ = {u(mesh_program_, "u_model"), u(mesh_program_, "u_view_proj"),
                u(mesh_program_, "u_anim"),  u(mesh_program_, "u_cam"),
                u(mesh_program_, "u_tint"),  u(mesh_program_, "u_rim"),
-               u(mesh_program_, "u_glow"),  u(mesh_program_, "u_time"),
-               u(mesh_program_, "u_fog")};
+               u(mesh_program_, "u_glow"),  u(mesh_program_, "u_fog")};
     bg_u_ = {u(background_program_, "u_top"), u(background_program_, "u_middle"),
              u(background_program_, "u_bottom"), u(background_program_, "u_haze")};
     sprite_view_proj_ = u(sprite_program_, "u_view_proj");
@@ -212,6 +211,7 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(const std::string& name) {
         glBindVertexArray(0);
         gpu->opaque = static_cast<GLsizei>(mesh->opaque_indices);
         gpu->total = static_cast<GLsizei>(mesh->indices.size());
+        gpu->late = static_cast<GLsizei>(mesh->late_indices);
     }
     GpuMesh* out = gpu.get();
     meshes_.emplace(name, std::move(gpu));  // unknown names are remembered as nothing to draw
@@ -241,7 +241,7 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
     const Color clear = camera ? camera->clear : Color{0.02f, 0.03f, 0.08f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // cheap next to the passes below
 
     if (camera) draw_world(engine, *camera);
     draw_ui(ui, engine.time());
@@ -389,7 +389,6 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     glUseProgram(mesh_program_);
     glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
     glUniform3fv(mesh_u_.cam, 1, &cam_pos[0]);
-    glUniform1f(mesh_u_.time, time);
     Vec3 fog(camera.clear.r, camera.clear.g, camera.clear.b);
     if (background) {
         art::Gradient g;
@@ -435,36 +434,31 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         ++stats_.meshes;
     }
 
-    // See-through parts back to front; each object's far side before its near side. The tank's
-    // glass encloses the rest: its far panes go first and its near panes last.
+    // See-through parts back to front; each object's far side before its near side. An
+    // enclosure (the tank's glass) has its near part drawn after everything else.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    std::vector<const Item*> enclosures, order;
-    for (const Item& it : items) {
-        if (it.gpu->total <= it.gpu->opaque) continue;
-        (it.model->mesh == "tank" ? enclosures : order).push_back(&it);
-    }
+    std::vector<const Item*> order;
+    for (const Item& it : items)
+        if (it.gpu->total > it.gpu->opaque) order.push_back(&it);
     std::sort(order.begin(), order.end(),
               [](const Item* a, const Item* b) { return a->depth > b->depth; });
-    glCullFace(GL_FRONT);
-    for (const Item* it : enclosures) {
-        set_object(*it);
-        draw_range(*it, it->gpu->opaque, it->gpu->total - it->gpu->opaque);
-    }
     for (const Item* it : order) {
         set_object(*it);
+        const GLsizei count = it->gpu->total - it->gpu->opaque - it->gpu->late;
         glCullFace(GL_FRONT);
-        draw_range(*it, it->gpu->opaque, it->gpu->total - it->gpu->opaque);
+        draw_range(*it, it->gpu->opaque, count);
         glCullFace(GL_BACK);
-        draw_range(*it, it->gpu->opaque, it->gpu->total - it->gpu->opaque);
+        draw_range(*it, it->gpu->opaque, count);
         ++stats_.meshes;
     }
-    glCullFace(GL_BACK);
-    for (const Item* it : enclosures) {
+    for (const Item* it : order) {
+        if (it->gpu->late <= 0) continue;
         set_object(*it);
-        draw_range(*it, it->gpu->opaque, it->gpu->total - it->gpu->opaque);
+        glCullFace(GL_BACK);
+        draw_range(*it, it->gpu->total - it->gpu->late, it->gpu->late);
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -475,10 +469,10 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         if (!it.kind) continue;
         const art::JellyLook& look = art::jelly_look(it.kind);
         const Color& t = it.model->tint;
-        const float strength = 0.2f * it.model->glow * t.a;
+        const float strength = 0.24f * it.model->glow * t.a;
         const Vec4 c(look.rim.r * t.r, look.rim.g * t.g, look.rim.b * t.b, strength);
-        const Vec3 centre = Vec3(it.world * Vec4(0.0f, -0.05f * look.size, 0.0f, 1.0f));
-        add_sprite(centre, look.size * it.scale * 2.6f, c, 8.0f, view, right, up);
+        const Vec3 centre = Vec3(it.world * Vec4(0.0f, 0.0f, -0.05f * look.size, 1.0f));
+        add_sprite(centre, look.size * it.scale * 2.0f, c, 8.0f, view, right, up);
     }
     for (ParticleSystem* p : systems) {
         const float shape = sprite_shape(p->look);

@@ -78,6 +78,7 @@ private:
         gl::Geometry geometry;
         GLsizei opaque = 0;
         GLsizei total = 0;
+        GLsizei late = 0;
         const art::Mesh* mesh = nullptr;
     };
     struct SpriteVertex {
@@ -143,7 +144,7 @@ private:
     GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
     GLuint empty_vao_ = 0;
     struct {
-        GLint model, view_proj, anim, cam, tint, rim, glow, time, fog;
+        GLint model, view_proj, anim, cam, tint, rim, glow, fog;
     } mesh_u_{};
     struct {
         GLint top, middle, bottom, haze;

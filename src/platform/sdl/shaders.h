@@ -5,6 +5,7 @@
 
 namespace nl::shaders {
 
+// Models are shaded per vertex (they are finely divided): cheap on small GPUs and in software.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -13,96 +14,80 @@ layout(location = 3) in vec3 a_extra;  // along, seed, part
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform vec4 u_anim;  // pulse cycles, time, size, pulses
-out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
-out vec3 v_extra;
-void main() {
-    vec3 p = a_pos;
-    int part = int(a_extra.z + 0.5);
-    float along = a_extra.x;
-    if (u_anim.w > 0.5) {
-        float c = 0.5 + 0.5 * sin(6.2831853 * u_anim.x);
-        float size = u_anim.z;
-        if (part == 0) {
-            p.xz *= 1.0 - 0.11 * c * pow(along, 1.5);
-            p.y += size * 0.04 * c * (1.0 - along);
-        } else {
-            float root = part == 2 ? 1.0 - 0.7 * along : 1.0;
-            p.xz *= 1.0 - 0.09 * c * root;
-            float amp = (part == 2 ? 0.14 : 0.06) * size * pow(along, 1.3);
-            float w = u_anim.y * 1.4 + a_extra.y * 6.2831853 - along * 3.0;
-            p.x += sin(w) * amp;
-            p.z += cos(w * 0.8 + 1.3) * amp;
-            p.y += 0.05 * size * c * along;
-        }
-    }
-    vec4 world = u_model * vec4(p, 1.0);
-    v_world = world.xyz;
-    v_normal = mat3(u_model) * a_normal;
-    v_color = a_color;
-    v_extra = a_extra;
-    gl_Position = u_view_proj * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
-in vec3 v_extra;
 uniform vec3 u_cam;
 uniform vec4 u_tint;
 uniform vec4 u_rim;
 uniform float u_glow;
-uniform float u_time;
 uniform vec3 u_fog;
-out vec4 o_color;
+out vec4 v_color;
 void main() {
-    vec3 n = normalize(v_normal);
-    vec3 v = normalize(u_cam - v_world);
-    int part = int(v_extra.z + 0.5);
-    float along = v_extra.x;
+    vec3 p = a_pos;
+    int part = int(a_extra.z + 0.5);
+    float along = a_extra.x;
+    float t = u_anim.y;
+    // Jellyfish: the bell's axis is z, across it x and y.
+    if (u_anim.w > 0.5) {
+        float c = 0.5 + 0.5 * sin(6.2831853 * u_anim.x);
+        float size = u_anim.z;
+        if (part == 0) {
+            p.xy *= 1.0 - 0.11 * c * pow(along, 1.5);
+            p.z += size * 0.04 * c * (1.0 - along);
+        } else {
+            float root = part == 2 ? 1.0 - 0.7 * along : 1.0;
+            p.xy *= 1.0 - 0.09 * c * root;
+            float amp = (part == 2 ? 0.14 : 0.06) * size * pow(along, 1.3);
+            float w = t * 1.4 + a_extra.y * 6.2831853 - along * 3.0;
+            p.x += sin(w) * amp;
+            p.y += cos(w * 0.8 + 1.3) * amp;
+            p.z += 0.05 * size * c * along;
+        }
+    }
+    vec4 world = u_model * vec4(p, 1.0);
+    gl_Position = u_view_proj * world;
+    vec3 n = normalize(mat3(u_model) * a_normal);
+    vec3 v = normalize(u_cam - world.xyz);
     if (part == 3) {
         float light = 0.4 + 0.6 * max(n.y, 0.0);
-        float shimmer = sin(v_world.x * 3.1 + u_time * 0.7) * sin(v_world.z * 2.7 - u_time * 0.5);
-        vec3 c = v_color.rgb * u_tint.rgb * light * (1.0 + 0.15 * shimmer);
+        float shimmer = sin(world.x * 3.1 + t * 0.7) * sin(world.z * 2.7 - t * 0.5);
+        vec3 c = a_color.rgb * u_tint.rgb * light * (1.0 + 0.15 * shimmer);
         // The floor fades into the water towards its edges.
-        o_color = vec4(mix(c, u_fog, 0.25 + 0.45 * along), 1.0);
+        v_color = vec4(mix(c, u_fog, 0.25 + 0.45 * along), 1.0);
         return;
     }
     if (part == 4) {
-        vec2 uv = v_extra.xy;
-        float d = min(min(uv.x, 1.0 - uv.x), min(uv.y, 1.0 - uv.y));
-        float w = max(fwidth(d), 1e-5);
-        float line = 1.0 - smoothstep(w * 0.5, w * 2.0, d);
-        float fres = pow(1.0 - abs(dot(n, v)), 3.0);
-        float a = (v_color.a + 0.06 * fres) * u_tint.a;
-        vec3 edge = vec3(0.65, 0.85, 1.0) * line * 0.3 * u_tint.a;
-        o_color = vec4(v_color.rgb * a + edge, a);
+        float facing = 0.5 + 0.5 * abs(dot(n, v));
+        float a = a_color.a * u_tint.a * facing;
+        // Light caught by the glass: mostly added, a little covering.
+        v_color = vec4(a_color.rgb * a, a * 0.3);
         return;
     }
     float fres = pow(1.0 - abs(dot(n, v)), 2.2);
     float a;
-    vec3 col = v_color.rgb;
+    vec3 col = a_color.rgb;
     vec3 add;
     if (part == 0) {
-        a = v_color.a * (0.45 + 0.9 * fres);
+        a = a_color.a * (0.45 + 0.9 * fres);
         col *= 0.7 + 0.5 * (1.0 - along);
         float band = smoothstep(0.82, 1.0, along);
         add = u_rim.rgb * u_rim.a * (0.55 * fres + 0.35 * band) * u_glow;
     } else if (part == 1) {
-        a = v_color.a * (0.7 + 0.3 * fres);
+        a = a_color.a * (0.7 + 0.3 * fres);
         add = col * 0.25 * u_glow * a;
     } else {
-        a = v_color.a;
+        a = a_color.a;
         add = col * 0.35 * u_glow * a;
     }
     a = clamp(a * u_tint.a, 0.0, 1.0);
     col *= u_tint.rgb;
     add *= u_tint.rgb * u_tint.a;
-    o_color = vec4(col * a + add, a);
+    v_color = vec4(col * a + add, a);
 }
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
 )";
 
 inline constexpr const char* kBackgroundVertex = R"(
@@ -126,8 +111,8 @@ void main() {
     vec3 c = t > 0.5 ? mix(u_middle, u_top, (t - 0.5) * 2.0) : mix(u_bottom, u_middle, t * 2.0);
     vec2 d = vec2((v_uv.x - 0.5) * 1.6, 1.0 - v_uv.y);
     c += u_haze * 0.22 * exp(-dot(d, d) * 3.0);
-    // Dither: dark gradients band badly in 8 bits.
-    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    // Dither: dark gradients band badly in 8 bits (interleaved gradient noise, cheap).
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";
