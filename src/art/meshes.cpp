@@ -1,5 +1,6 @@
 #include "art/meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -301,7 +302,6 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
     }
     b.mesh.opaque_indices = 0;
     b.mesh.pulses = true;
-    b.mesh.radius = look.size * std::max(0.7f, 0.5f + look.tentacle_length * 0.6f);
     return std::make_unique<Mesh>(std::move(b.mesh));
 }
 
@@ -388,7 +388,6 @@ std::unique_ptr<Mesh> build_tank() {
     add_bar(b, at(0, 0, 0), at(0, 1, 0), kBar);
     add_bar(b, at(1, 0, 0), at(1, 1, 0), kBar);
     b.mesh.late_indices = static_cast<std::uint32_t>(b.mesh.indices.size() - late_from);
-    b.mesh.radius = glm::length(size) * 0.5f + glm::length(mid);
     return std::make_unique<Mesh>(std::move(b.mesh));
 }
 
@@ -396,7 +395,6 @@ std::unique_ptr<Mesh> build_floor() {
     Builder b;
     add_floor(b, 0.0f, 0.5f, Vec3(0.42f, 0.44f, 0.52f), Vec3(0.2f, 0.22f, 0.32f));
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
-    b.mesh.radius = 0.71f;
     return std::make_unique<Mesh>(std::move(b.mesh));
 }
 
@@ -423,6 +421,12 @@ const Mesh* find_mesh(std::string_view name) {
     if (const int k = jelly_kind(name)) m = build_jelly(k);
     else if (name == "tank") m = build_tank();
     else if (name == "floor") m = build_floor();
+    if (m) {
+        // Room for the sway and the pulse, which move vertices a little outwards.
+        float r = 0.0f;
+        for (const MeshVertex& v : m->vertices) r = std::max(r, glm::length(v.position));
+        m->radius = r * 1.15f;
+    }
     const Mesh* out = m.get();
     cache.emplace(std::string(name), std::move(m));  // unknown names are remembered as null
     return out;

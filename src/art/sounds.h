@@ -31,7 +31,7 @@ std::vector<std::string> sound_names();
 // window as without one.
 class SilentClips final : public AudioOutput {
 public:
-    void set_master_volume(float v) override { volume_ = v; }
+    void set_master_volume(float v) override { volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
     float master_volume() const override { return volume_; }
     double clip_length(const std::string& clip) const override { return sound_length(clip); }
     void play(const std::string&, bool, float, const void*) override {}

@@ -1,0 +1,155 @@
+// The procedural art: models the renderer can draw as they are, backgrounds and icons by name,
+// and sounds whose lengths the game's clock relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/meshes.h"
+#include "art/shapes.h"
+#include "art/sounds.h"
+
+namespace nl::art {
+namespace {
+
+void expect_well_formed(const Mesh& m, const std::string& name) {
+    ASSERT_FALSE(m.vertices.empty()) << name;
+    ASSERT_EQ(m.indices.size() % 3, 0u) << name;
+    EXPECT_LE(m.opaque_indices + m.late_indices, m.indices.size()) << name;
+    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+    for (const MeshVertex& v : m.vertices) {
+        ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
+                    std::isfinite(v.position.z))
+            << name;
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << name;
+        ASSERT_GE(v.color.a, 0.0f) << name;
+        ASSERT_LE(v.color.a, 1.0f) << name;
+        // Everything lies inside the radius the renderer culls with.
+        ASSERT_LE(glm::length(v.position), m.radius * 1.01f) << name;
+    }
+}
+
+TEST(Meshes, EveryJellyfishIsAWellFormedSeeThroughModelThatLeadsWithItsBell) {
+    for (int k = 1; k <= 8; ++k) {
+        const std::string name = "jelly_" + std::to_string(k);
+        const Mesh* m = find_mesh(name);
+        ASSERT_NE(m, nullptr) << name;
+        expect_well_formed(*m, name);
+        EXPECT_EQ(m->opaque_indices, 0u) << name;
+        EXPECT_TRUE(m->pulses) << name;
+        // Bell first along +z: the bell's top is the model's foremost point and the rest
+        // trails behind it.
+        float bell_front = -1e9f, rest_back = 1e9f;
+        for (const MeshVertex& v : m->vertices) {
+            if (static_cast<Part>(v.part) == Part::bell)
+                bell_front = std::max(bell_front, v.position.z);
+            else
+                rest_back = std::min(rest_back, v.position.z);
+        }
+        EXPECT_GT(bell_front, 0.0f) << name;
+        EXPECT_LT(rest_back, bell_front) << name;
+    }
+    // The two kinds that take a whole tank are the big ones.
+    for (int k : {1, 2, 4, 5, 6, 7}) {
+        EXPECT_GT(jelly_look(3).size, jelly_look(k).size);
+        EXPECT_GT(jelly_look(8).size, jelly_look(k).size);
+    }
+}
+
+TEST(Meshes, TankFillsTheAquariumsWaterWithAnOpaqueFloorAndItsFrontEdgesLast) {
+    const Mesh* m = find_mesh("tank");
+    ASSERT_NE(m, nullptr);
+    expect_well_formed(*m, "tank");
+    EXPECT_GT(m->opaque_indices, 0u);
+    EXPECT_GT(m->late_indices, 0u);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : m->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    EXPECT_NEAR(lo.x, kTankInner.low.x, 0.1f);
+    EXPECT_NEAR(hi.x, kTankInner.high.x, 0.1f);
+    EXPECT_NEAR(lo.y, kTankInner.low.y, 0.1f);
+    EXPECT_NEAR(hi.z, kTankInner.high.z, 0.1f);
+    // The late part is the front pane's edges, nearest the camera.
+    for (std::size_t i = m->indices.size() - m->late_indices; i < m->indices.size(); ++i)
+        EXPECT_NEAR(m->vertices[m->indices[i]].position.z, kTankInner.low.z, 0.1f);
+}
+
+TEST(Meshes, NamesResolveOnceAndUnknownOnesGiveNothing) {
+    EXPECT_EQ(find_mesh("jelly_3"), find_mesh("jelly_3"));
+    EXPECT_NE(find_mesh("floor"), nullptr);
+    for (const char* name : {"", "jelly_0", "jelly_9", "bg_0", "kurage", "Tank"})
+        EXPECT_EQ(find_mesh(name), nullptr) << name;
+    struct Case {
+        const char* name;
+        int kind;
+    };
+    for (const Case c : {Case{"jelly_1", 1}, {"jelly_8", 8}, {"jelly_0", 0}, {"jelly_9", 0},
+                         {"jelly_", 0}, {"jelly_1x", 0}, {"jelly_-1", 0}, {"jelly_11", 0},
+                         {"bg_1", 0}})
+        EXPECT_EQ(jelly_kind(c.name), c.kind) << c.name;
+}
+
+TEST(Backgrounds, EightDistinctMoodsByNameAndNoOthers) {
+    Gradient g[kBackgrounds];
+    for (int i = 0; i < kBackgrounds; ++i)
+        ASSERT_TRUE(find_background("bg_" + std::to_string(i), g[i])) << i;
+    for (int i = 0; i < kBackgrounds; ++i)
+        for (int j = i + 1; j < kBackgrounds; ++j)
+            EXPECT_GT(glm::length(g[i].top - g[j].top) + glm::length(g[i].middle - g[j].middle),
+                      0.1f)
+                << i << " and " << j << " look alike";
+    Gradient unused;
+    for (const char* name : {"bg_8", "bg_", "bg_10", "bg_a", "bg0", "jelly_1", ""})
+        EXPECT_FALSE(find_background(name, unused)) << name;
+}
+
+TEST(Icons, TheNamedIconsExistAndStayInTheirSquare) {
+    for (const char* name :
+         {"push_left", "push_right", "feed", "camera", "close", "back", "shop", "sound_on",
+          "sound_off", "music", "plus", "minus", "check", "star", "heart", "info", "home",
+          "video", "share", "gear", "lock", "question", "tank", "jelly", "picture", "up", "down",
+          "coin"}) {
+        const auto* shapes = find_icon(name);
+        ASSERT_NE(shapes, nullptr) << name;
+        ASSERT_FALSE(shapes->empty()) << name;
+        for (const IconShape& s : *shapes) {
+            const float reach = std::max(s.r, 0.0f) + s.width * 0.5f;
+            EXPECT_LE(std::abs(s.a.x) + (s.kind == IconShape::box ? s.b.x : reach), 1.05f) << name;
+            EXPECT_LE(std::abs(s.a.y) + (s.kind == IconShape::box ? s.b.y : reach), 1.05f) << name;
+        }
+    }
+    EXPECT_EQ(find_icon("no_such_icon"), nullptr);
+}
+
+TEST(Sounds, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
+    const auto names = sound_names();
+    for (const char* expected : {"tap", "water", "open", "close", "feed"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    for (const std::string& name : names) {
+        const Sound* s = find_sound(name);
+        ASSERT_NE(s, nullptr) << name;
+        float peak = 0.0f;
+        for (float v : s->samples) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.1f) << name;
+        EXPECT_LE(peak, 1.0f) << name;
+        EXPECT_GT(s->seconds(), 0.1) << name;
+        EXPECT_LT(s->seconds(), 2.0) << name;
+        EXPECT_DOUBLE_EQ(sound_length(name), s->seconds()) << name;
+        // Clips end in silence, so a one-shot never clicks off.
+        EXPECT_LT(std::abs(s->samples.back()), 0.01f) << name;
+    }
+    EXPECT_EQ(find_sound("bgm9"), nullptr);
+    EXPECT_DOUBLE_EQ(sound_length("bgm9"), kUnknownClipSeconds);
+
+    SilentClips silent;
+    EXPECT_DOUBLE_EQ(silent.clip_length("water"), sound_length("water"));
+    EXPECT_DOUBLE_EQ(silent.clip_length("nothing"), kUnknownClipSeconds);
+    silent.set_master_volume(0.0f);
+    EXPECT_EQ(silent.master_volume(), 0.0f);
+}
+
+}  // namespace
+}  // namespace nl::art

@@ -1,0 +1,558 @@
+// The window on a display (ctest runs it under Xvfb): what is captured, how window events
+// become the game's pointer and text, and that the renderer draws what the scene holds.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "art/sounds.h"
+#include "demo_scene.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/effects.h"
+#include "platform/prefs.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/text.h"
+#include "platform/ui.h"
+
+namespace nl {
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+struct Pixel {
+    int r, g, b;
+    float luma() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+class Picture {
+public:
+    std::vector<std::uint8_t> rgba;
+    Pixel at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    float mean_luma(int x, int y, int w, int h) const {
+        double sum = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) sum += at(xx, yy).luma();
+        return static_cast<float>(sum / (static_cast<double>(w) * h));
+    }
+    // The box around the pixels brighter than `threshold` inside the region.
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+    };
+    Box bright(Rect r, float threshold) const {
+        Box b;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+                if (at(x, y).luma() > threshold) {
+                    b.x0 = std::min(b.x0, x);
+                    b.y0 = std::min(b.y0, y);
+                    b.x1 = std::max(b.x1, x);
+                    b.y1 = std::max(b.y1, y);
+                    ++b.count;
+                }
+        return b;
+    }
+};
+
+class Window : public ::testing::Test {
+protected:
+    void open(int w = kW, int h = kH) {
+        device.clock = &clock;
+        device.log = &log;
+        device.audio = &audio;
+        prefs = make_memory_prefs();
+        engine = std::make_unique<Engine>(*prefs, device);
+        ui = std::make_unique<UiSystem>(*engine);
+        engine->set_input_system(ui.get());
+        DisplayOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        std::string error;
+        display = open_sdl_display(*engine, *ui, o, error);
+        ASSERT_NE(display, nullptr) << error;
+        engine->set_renderer(display.get());
+        // The window manager-less Xvfb gives exactly the size asked for; let it settle.
+        for (int i = 0; i < 3; ++i) display->poll_events();
+    }
+    void TearDown() override {
+        if (engine) engine->shutdown();
+        if (engine) engine->set_renderer(nullptr);
+        display.reset();
+        ui.reset();
+        engine.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            display->poll_events();
+            clock.advance(kTicksPerSecond / 60);
+            engine->frame(1.0 / 60.0);
+            display->present();
+        }
+    }
+    Picture picture() {
+        Picture p;
+        EXPECT_TRUE(display->read_pixels(p.rgba));
+        EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(kW) * kH * 4);
+        return p;
+    }
+    Object& plate(const char* name, Rect r, Color c) {
+        Engine::BuildScope scope(*engine);
+        Object& o = engine->create(name);
+        o.add<UiRect>(r);
+        o.add<Image>(ImageStyle::plain, c);
+        return o;
+    }
+    Object& label(const char* name, Rect r, std::string text, Align align, float size = 48.0f) {
+        Engine::BuildScope scope(*engine);
+        Object& o = engine->create(name);
+        o.add<UiRect>(r);
+        auto& l = o.add<Label>(std::move(text), size, Color{1, 1, 1, 1}, align);
+        l.shadow = false;
+        return o;
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = 0;
+        push(e);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    }
+    void key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        push(e);
+    }
+    void text(Uint32 type, const char* s) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_TEXTINPUT) std::strncpy(e.text.text, s, sizeof e.text.text - 1);
+        else std::strncpy(e.edit.text, s, sizeof e.edit.text - 1);
+        push(e);
+    }
+
+    ManualClock clock;
+    Log log;
+    SilentAudio audio;
+    Device device;
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<Display> display;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Capture
+
+struct WindowSize {
+    const char* name;
+    int w, h;
+};
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.name; }
+class Capture : public Window, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(Capture, IsTheLogicalScreenTopRowFirstWhateverTheWindow) {
+    open(GetParam().w, GetParam().h);
+    plate("top_left", {0, 0, 100, 100}, {1, 1, 1, 1});
+    plate("bottom_right", {620, 1180, 100, 100}, {1, 0, 0, 1});
+    frames(1);
+    const Picture p = picture();
+    EXPECT_GT(p.at(50, 50).luma(), 240.0f);
+    const Pixel red = p.at(670, 1230);
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.g, 20);
+    // Nothing else: the middle and the other corners show the empty screen.
+    for (const auto& [x, y] : {std::pair{360, 640}, {670, 50}, {50, 1230}})
+        EXPECT_LT(p.at(x, y).luma(), 40.0f) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Capture,
+    ::testing::Values(WindowSize{"logical", 720, 1280}, WindowSize{"small", 540, 960},
+                      WindowSize{"square", 900, 900}, WindowSize{"tall", 400, 1200}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Window, ScreenshotIsAPngOfTheLogicalScreenAndAMissingFolderFails) {
+    open(540, 960);
+    EXPECT_FALSE(display->save_screenshot("/tmp/never.png")) << "nothing drawn yet";
+    plate("p", {0, 0, 360, 1280}, {0.2f, 0.8f, 0.4f, 1});
+    frames(1);
+    const auto dir = std::filesystem::temp_directory_path() / "nl_window_test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(display->save_screenshot(path));
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str())) << img.message;
+    EXPECT_EQ(img.width, 720u);
+    EXPECT_EQ(img.height, 1280u);
+    png_image_free(&img);
+    EXPECT_FALSE(display->save_screenshot((dir / "no" / "such" / "folder.png").string()));
+}
+
+TEST_F(Window, BusyIndicatorStaysOutOfCaptures) {
+    open();
+    label("l", {0, 600, 720, 80}, "busy", Align::center);
+    frames(1);
+    const Picture before = picture();
+    display->set_busy(true);
+    frames(1);
+    EXPECT_EQ(picture().rgba, before.rgba);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer and keyboard
+
+TEST_F(Window, MouseMapsThroughTheLetterboxToTheLogicalScreen) {
+    // 900 x 900: the 506 x 900 logical screen sits in the middle with bars left and right.
+    open(900, 900);
+    PointerInput& p = engine->pointer();
+    mouse(SDL_MOUSEBUTTONDOWN, 450, 450);
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_TRUE(p.down);
+    EXPECT_TRUE(p.held);
+    EXPECT_NEAR(p.position.x, 360.0f, 1.5f);
+    EXPECT_NEAR(p.position.y, 640.0f, 1.5f);
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_FALSE(p.down) << "down is for one frame";
+    EXPECT_TRUE(p.held);
+    mouse(SDL_MOUSEBUTTONUP, 197, 0);  // the logical screen's top-left corner
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_TRUE(p.up);
+    EXPECT_FALSE(p.held);
+    EXPECT_NEAR(p.position.x, 0.0f, 2.0f);
+    EXPECT_NEAR(p.position.y, 0.0f, 1.5f);
+    // A press and release within one frame is both, as a quick click is.
+    mouse(SDL_MOUSEBUTTONDOWN, 450, 450);
+    mouse(SDL_MOUSEBUTTONUP, 450, 450);
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_TRUE(p.down);
+    EXPECT_TRUE(p.up);
+    EXPECT_FALSE(p.held);
+}
+
+TEST_F(Window, OneTouchAtATimeDrivesThePointer) {
+    open(540, 960);
+    PointerInput& p = engine->pointer();
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is ignored
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_TRUE(p.down);
+    EXPECT_NEAR(p.position.x, 360.0f, 1.5f);
+    EXPECT_NEAR(p.position.y, 320.0f, 1.5f);
+    finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+    finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_FALSE(p.up) << "the other finger lifting is not the pointer's release";
+    EXPECT_TRUE(p.held);
+    EXPECT_NEAR(p.position.x, 180.0f, 1.5f);
+    EXPECT_NEAR(p.position.y, 640.0f, 1.5f);
+    finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    ASSERT_TRUE(display->poll_events());
+    EXPECT_TRUE(p.up);
+    EXPECT_FALSE(p.held);
+}
+
+TEST_F(Window, ClosingTheWindowEndsPolling) {
+    open(540, 960);
+    ASSERT_TRUE(display->poll_events());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    EXPECT_FALSE(display->poll_events());
+}
+
+TEST_F(Window, FocusedFieldTakesTypingCompositionAndKeys) {
+    open(540, 960);
+    TextInput* input = nullptr;
+    {
+        Engine::BuildScope scope(*engine);
+        Object& o = engine->create("name_field");
+        o.add<UiRect>(Rect{100, 900, 520, 80}, true);
+        input = &o.add<TextInput>();
+    }
+    text(SDL_TEXTINPUT, "x");
+    display->poll_events();
+    EXPECT_EQ(input->text, "") << "an unfocused field takes nothing";
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    input->focused = true;
+    display->poll_events();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    text(SDL_TEXTEDITING, "くら");
+    display->poll_events();
+    EXPECT_EQ(input->composition, "くら");
+    EXPECT_EQ(input->text, "");
+    text(SDL_TEXTINPUT, "くら");
+    text(SDL_TEXTINPUT, "げ");
+    display->poll_events();
+    EXPECT_EQ(input->text, "くらげ");
+    EXPECT_EQ(input->composition, "");
+    key(SDLK_BACKSPACE);
+    display->poll_events();
+    EXPECT_EQ(input->text, "くら") << "backspace takes a whole character";
+    frames(1);  // drawn with its caret
+    key(SDLK_RETURN);
+    display->poll_events();
+    EXPECT_FALSE(input->focused);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    input->focused = true;
+    input->max_bytes = 10;
+    text(SDL_TEXTINPUT, "みずくらげ");
+    display->poll_events();
+    EXPECT_EQ(input->text, "くらみ") << "cut at the limit, never inside a character";
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is drawn
+
+TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
+    open();
+    demo::build(*engine, demo::Options{0, 8, false});
+    std::vector<Model*> jellies;
+    for (Object* o : engine->all_objects()) {
+        if (o->get<ParticleSystem>() || o->get<Text3D>()) o->set_active(false);
+        if (o->name().rfind("jelly_", 0) == 0) jellies.push_back(o->get<Model>());
+    }
+    ASSERT_EQ(jellies.size(), 8u);
+    // No glow: the halo alone must not pass for the body.
+    for (Model* m : jellies) m->glow = 0.0f;
+    frames(2);
+    const Picture with = picture();
+    for (Model* m : jellies) m->visible = false;
+    frames(1);
+    const Picture without = picture();
+    const Camera* cam = engine->find("Main Camera")->get<Camera>();
+    for (Model* m : jellies) {
+        const Transform& t = m->object().transform();
+        // The middle of the bell, a little behind its top.
+        const Vec3 s = cam->world_to_screen(t.position() + t.forward() * 0.1f);
+        const int x = static_cast<int>(s.x) - 6, y = static_cast<int>(s.y) - 6;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x + 12 < kW && y + 12 < kH) << m->mesh;
+        EXPECT_GT(with.mean_luma(x, y, 12, 12), without.mean_luma(x, y, 12, 12) + 8.0f)
+            << m->mesh << " is not drawn at " << s.x << "," << s.y;
+    }
+}
+
+TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
+    open();
+    std::vector<Pixel> tops;
+    for (int bg = 0; bg < 8; ++bg) {
+        const std::string scene = "bg" + std::to_string(bg);
+        engine->register_scene(scene, [bg](Engine& e) {
+            e.create("Main Camera").add<Camera>();
+            e.create("bg").add<Model>().mesh = "bg_" + std::to_string(bg);
+        });
+        engine->load_scene_now(scene);
+        frames(1);
+        const Picture p = picture();
+        tops.push_back(p.at(360, 40));
+        EXPECT_GT(p.at(360, 40).luma(), p.at(360, 1240).luma()) << "lighter from above, bg_" << bg;
+    }
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        for (std::size_t j = i + 1; j < tops.size(); ++j)
+            EXPECT_GT(std::abs(tops[i].r - tops[j].r) + std::abs(tops[i].g - tops[j].g) +
+                          std::abs(tops[i].b - tops[j].b),
+                      12)
+                << "bg_" << i << " and bg_" << j;
+}
+
+TEST_F(Window, FaderCoversEverythingAtItsDarkest) {
+    open();
+    engine->register_scene("demo", [](Engine& e) { demo::build(e); });
+    engine->load_scene_now("demo");
+    frames(2);
+    EXPECT_GT(picture().mean_luma(0, 0, kW, kH), 30.0f);
+    engine->fade_to_scene("demo", 0.5);
+    frames(31);  // 0.5 s out: the frame drawn as the new scene loads is fully covered
+    EXPECT_LT(picture().mean_luma(0, 0, kW, kH), 6.0f);
+}
+
+TEST_F(Window, LabelsAlignWrapAndShowJapanese) {
+    open();
+    const Rect line{40, 100, 640, 80};
+    label("left", line, "くらげ", Align::left);
+    label("right", {line.x, 300, line.w, line.h}, "くらげ", Align::right);
+    label("centre", {line.x, 500, line.w, line.h}, "くらげ", Align::center);
+    // Too long for one line at this width: it wraps onto more lines inside a tall rect.
+    label("wrapped", {160, 700, 400, 400}, "みずくらげが すいそうに やってきた", Align::center);
+    frames(1);
+    const Picture p = picture();
+    const auto left = p.bright({0, 100, 720, 80}, 128);
+    const auto right = p.bright({0, 300, 720, 80}, 128);
+    const auto centre = p.bright({0, 500, 720, 80}, 128);
+    ASSERT_GT(left.count, 200) << "no Japanese text drawn";
+    EXPECT_NEAR(left.x0, line.x, 8);
+    EXPECT_NEAR(right.x1, line.x + line.w, 8);
+    EXPECT_NEAR((centre.x0 + centre.x1) / 2, 360, 6);
+    EXPECT_NEAR(right.x1 - right.x0, left.x1 - left.x0, 2) << "the same text, the same width";
+    const auto wrapped = p.bright({0, 700, 720, 400}, 128);
+    EXPECT_GT(wrapped.y1 - wrapped.y0, 2 * 48) << "the long line did not wrap";
+    EXPECT_GE(wrapped.x0, 160 - 2);
+    EXPECT_LE(wrapped.x1, 560 + 2);
+}
+
+TEST_F(Window, HiddenObjectsAreNotDrawn) {
+    open();
+    Object& shown = plate("shown", {100, 100, 200, 200}, {1, 1, 1, 1});
+    Object& hidden = plate("hidden", {400, 100, 200, 200}, {1, 1, 1, 1});
+    hidden.set_active(false);
+    frames(1);
+    const Picture p = picture();
+    EXPECT_GT(p.at(200, 200).luma(), 240.0f);
+    EXPECT_LT(p.at(500, 200).luma(), 40.0f);
+    (void)shown;
+}
+
+class Overlay final : public Component, public OverlayDrawer {
+public:
+    int calls = 0;
+    void draw_overlay() override {
+        ++calls;
+        ImGui::SetNextWindowPos(ImVec2(100, 1000));
+        ImGui::SetNextWindowSize(ImVec2(300, 120));
+        ImGui::Begin("overlay", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::Button("Take", ImVec2(260, 60));
+        ImGui::End();
+    }
+};
+
+TEST_F(Window, OverlayDrawersAreCalledEachFrameAndDrawnOnTop) {
+    open();
+    frames(1);
+    const float empty = picture().mean_luma(100, 1000, 300, 120);
+    Overlay* overlay = nullptr;
+    {
+        Engine::BuildScope scope(*engine);
+        overlay = &engine->create("capture_b").add<Overlay>();
+    }
+    frames(3);
+    EXPECT_EQ(overlay->calls, 3);
+    EXPECT_GT(picture().mean_luma(100, 1000, 300, 120), empty + 10.0f);
+    overlay->object().set_active(false);
+    frames(1);
+    EXPECT_EQ(overlay->calls, 3) << "an inactive object's overlay is not drawn";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Without a window
+
+TEST(Letterbox, FitsTheLogicalScreenCentred) {
+    struct Case {
+        int w, h;
+        Letterbox want;
+    };
+    for (const Case& c : {Case{720, 1280, {0, 0, 720, 1280, 1.0f}},
+                          Case{540, 960, {0, 0, 540, 960, 0.75f}},
+                          Case{1080, 1280, {180, 0, 720, 1280, 1.0f}},
+                          Case{720, 1600, {0, 160, 720, 1280, 1.0f}},
+                          Case{1440, 2560, {0, 0, 1440, 2560, 2.0f}}}) {
+        const Letterbox b = fit_letterbox(c.w, c.h);
+        EXPECT_EQ(b.x, c.want.x) << c.w << "x" << c.h;
+        EXPECT_EQ(b.y, c.want.y) << c.w << "x" << c.h;
+        EXPECT_EQ(b.w, c.want.w) << c.w << "x" << c.h;
+        EXPECT_EQ(b.h, c.want.h) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(b.scale, c.want.scale) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Utf8, DecodesTextAndReplacesWhatIsMalformed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::u32string want;
+    };
+    for (const Case& c : {
+             Case{"ascii", "ab", U"ab"},
+             {"japanese", "くらげ", U"くらげ"},
+             {"four bytes", "\xF0\x9F\x90\x99", U"\U0001F419"},
+             {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
+             {"cut short", "a\xE3\x81", U"a\uFFFD"},
+             {"overlong", "\xC0\xAF", U"\uFFFD"},
+             {"surrogate", "\xED\xA0\x80", U"\uFFFD"},
+             {"bad lead", "\xFF" "a", U"\uFFFDa"},
+         }) {
+        const std::vector<char32_t> got = decode_utf8(c.text);
+        EXPECT_EQ(std::u32string(got.begin(), got.end()), c.want) << c.name;
+    }
+    std::string s = "aく";
+    pop_utf8(s);
+    EXPECT_EQ(s, "a");
+    pop_utf8(s);
+    pop_utf8(s);
+    EXPECT_EQ(s, "");
+    std::string t = "くらげ";  // 9 bytes
+    truncate_utf8(t, 7);
+    EXPECT_EQ(t, "くら");
+    truncate_utf8(t, 100);
+    EXPECT_EQ(t, "くら");
+}
+
+TEST(Fonts, TheRoundedJapaneseFontIsFoundAndABadPathFallsBackToIt) {
+    std::string note;
+    const FontChoice f = find_japanese_font("", note);
+    ASSERT_FALSE(f.path.empty()) << note;
+    EXPECT_EQ(f.family, "MotoyaLMaru") << "fonts-motoya-l-maruberi is installed by setup";
+    const FontChoice g = find_japanese_font("/no/such/font.ttf", note);
+    EXPECT_EQ(g.path, f.path);
+    EXPECT_NE(note.find("/no/such/font.ttf"), std::string::npos) << note;
+}
+
+TEST(Audio, MixerPlaysTheGeneratedClipsOrFallsBackToSilence) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    for (const Case& c : {Case{"dummy", true}, {"no_such_driver", false}}) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        std::string note;
+        std::unique_ptr<AudioOutput> out = open_sdl_audio(&note);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(note.empty(), c.opens) << c.driver << ": " << note;
+        EXPECT_DOUBLE_EQ(out->clip_length("tap"), art::sound_length("tap")) << c.driver;
+        EXPECT_DOUBLE_EQ(out->clip_length("no_such_clip"), 0.5) << c.driver;
+        int owner = 0;
+        out->play("water", false, 0.5f, &owner);
+        out->play("no_such_clip", true, 1.0f, &owner);
+        out->stop(&owner);
+        out->stop(&note);  // never played
+        out->set_master_volume(1.5f);
+        EXPECT_LE(out->master_volume(), 1.0f);
+        out->set_master_volume(0.0f);
+        EXPECT_EQ(out->master_volume(), 0.0f);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace nl
