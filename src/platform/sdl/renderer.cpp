@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "art/meshes.h"
@@ -111,6 +112,19 @@ bool FrameRenderer::init(const FontChoice& font, std::string& error) {
     glBindVertexArray(0);
     ensure_quad_indices(4096);
 
+    // Smooth edges for the thin tentacles where the GPU affords it; software rendering pays
+    // for every sample, so it draws without.
+    const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = gl_renderer ? gl_renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos ||
+                          name.find("softpipe") != std::string::npos ||
+                          name.find("SwiftShader") != std::string::npos;
+    GLint max_samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    samples_ = software ? 0 : std::min(4, static_cast<int>(max_samples));
+    if (const char* forced = std::getenv("NERILUNE_MSAA"))
+        samples_ = std::clamp(std::atoi(forced), 0, static_cast<int>(max_samples));
+
     if (!atlas_.open(font, error)) return false;
     overlay_.set_font(font.path, font.index);
     ready_ = true;
@@ -135,6 +149,7 @@ void FrameRenderer::shutdown() {
     }
     quad_ibo_ = empty_vao_ = 0;
     destroy_target(target_);
+    destroy_target(msaa_);
     destroy_target(capture_);
     ready_ = false;
     frame_drawn_ = false;
@@ -166,7 +181,35 @@ void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth) {
     }
 }
 
+void FrameRenderer::ensure_multisampled(int w, int h) {
+    if (msaa_.fbo && msaa_.w == w && msaa_.h == h) return;
+    destroy_target(msaa_);
+    msaa_.w = w;
+    msaa_.h = h;
+    glGenFramebuffers(1, &msaa_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    glGenRenderbuffers(1, &msaa_.color_rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color_rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color_rb);
+    glGenRenderbuffers(1, &msaa_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Not every driver takes every sample count: draw without.
+        destroy_target(msaa_);
+        samples_ = 0;
+        ensure_target(target_, w, h, true);
+        if (!target_.depth) {
+            destroy_target(target_);
+            ensure_target(target_, w, h, true);
+        }
+    }
+}
+
 void FrameRenderer::destroy_target(Target& t) {
+    if (t.color_rb) glDeleteRenderbuffers(1, &t.color_rb);
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
@@ -227,10 +270,11 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
     scale_ = std::max(1.0f, scale);
     const int tw = static_cast<int>(std::lround(kLogicalW * scale_));
     const int th = static_cast<int>(std::lround(kLogicalH * scale_));
-    ensure_target(target_, tw, th, true);
+    ensure_target(target_, tw, th, samples_ == 0);
+    if (samples_ > 0) ensure_multisampled(tw, th);
     stats_ = FrameStats{};
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
     glViewport(0, 0, tw, th);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -240,7 +284,6 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
     if (Object* o = engine.find("Main Camera")) camera = o->get<Camera>();
     const Color clear = camera ? camera->clear : Color{0.02f, 0.03f, 0.08f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // cheap next to the passes below
 
     if (camera) draw_world(engine, *camera);
@@ -270,6 +313,11 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
             }
         });
         stats_.draw_calls += overlay_.draw_calls();
+    }
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
+        glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     frame_drawn_ = true;
 }
@@ -369,7 +417,7 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         }
     });
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
     if (background) {
         art::Gradient g;
         art::find_background(background->mesh, g);
@@ -680,7 +728,7 @@ TextBlock FrameRenderer::layout_text(std::string_view text, int px, bool bold, f
 }
 
 void FrameRenderer::draw_ui(UiSystem& ui, double time) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
     for (UiRect* r : ui.draw_list()) draw_ui_object(*r, time);
     flush_ui();
 }

@@ -71,7 +71,7 @@ public:
 
 private:
     struct Target {
-        GLuint fbo = 0, color = 0, depth = 0;
+        GLuint fbo = 0, color = 0, color_rb = 0, depth = 0;
         int w = 0, h = 0;
     };
     struct GpuMesh {
@@ -101,6 +101,8 @@ private:
 
     void ensure_target(Target& t, int w, int h, bool depth);
     void destroy_target(Target& t);
+    void ensure_multisampled(int w, int h);
+    GLuint draw_fbo() const { return samples_ > 0 ? msaa_.fbo : target_.fbo; }
     GpuMesh* mesh_for(const std::string& name);
     void ensure_quad_indices(std::size_t quads);
 
@@ -138,8 +140,10 @@ private:
     bool ready_ = false;
     bool frame_drawn_ = false;
     float scale_ = 1.0f;
-    Target target_;
+    Target target_;   // the picture: shown, captured
+    Target msaa_;     // drawn into first when multisampling, then resolved into the picture
     Target capture_;
+    int samples_ = 0;
 
     GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
     GLuint empty_vao_ = 0;

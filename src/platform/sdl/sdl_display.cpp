@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/display.h"
@@ -161,7 +162,9 @@ bool SdlDisplay::open(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     bool es = true;
-    context_ = SDL_GL_CreateContext(window_);
+    // NERILUNE_GL=core tries the desktop fallback first, to check it on machines with ES.
+    const char* forced = std::getenv("NERILUNE_GL");
+    if (!forced || std::string(forced) != "core") context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         const std::string es_error = SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
