@@ -467,6 +467,36 @@ TEST_F(Window, OverlayDrawersAreCalledEachFrameAndDrawnOnTop) {
 // ---------------------------------------------------------------------------------------------
 // Without a window
 
+TEST(NoDisplay, OpeningTheWindowFailsAndPointsToScriptedRuns) {
+    // Whatever SDL falls back to when there is no display, the game must not run unseen.
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool had;
+    };
+    std::vector<Saved> saved;
+    for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(n);
+        saved.push_back({n, v ? v : "", v != nullptr});
+        unsetenv(n);
+    }
+    ManualClock clock;
+    Log log;
+    Device device;
+    device.clock = &clock;
+    device.log = &log;
+    auto prefs = make_memory_prefs();
+    Engine engine(*prefs, device);
+    UiSystem ui(engine);
+    std::string error;
+    auto display = open_sdl_display(engine, ui, DisplayOptions{}, error);
+    for (const Saved& s : saved)
+        if (s.had) setenv(s.name, s.value.c_str(), 1);
+    EXPECT_EQ(display, nullptr);
+    EXPECT_NE(error.find("display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--script"), std::string::npos) << error;
+}
+
 TEST(Letterbox, FitsTheLogicalScreenCentred) {
     struct Case {
         int w, h;

@@ -121,6 +121,14 @@ bool SdlDisplay::open(std::string& error) {
         return false;
     }
     video_ = true;
+    // With no display SDL falls back to drawing nowhere; unless that was asked for, say so.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                "run with --script FILE for a headless run";
+        return false;
+    }
     // SDL starts with text input on; it is only wanted while a field has the focus.
     SDL_StopTextInput();
 
