@@ -349,7 +349,7 @@ void add_bar(Builder& b, Vec3 a, Vec3 c, float width) {
             MeshVertex mv;
             mv.position = p;
             mv.normal = n;
-            mv.color = Vec4(0.65f, 0.85f, 1.0f, 0.4f);
+            mv.color = Vec4(0.65f, 0.85f, 1.0f, 0.32f);
             mv.part = static_cast<float>(Part::glass);
             b.add(mv);
         }
@@ -372,7 +372,7 @@ std::unique_ptr<Mesh> build_tank() {
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     // The glass shows as its edges. The back and side edges go behind the jellyfish; the four
     // edges of the front pane (nearest the camera) are drawn after them.
-    constexpr float kBar = 0.07f;
+    constexpr float kBar = 0.05f;
     auto at = [&](int x, int y, int z) {
         return Vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
     };
