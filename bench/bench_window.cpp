@@ -87,9 +87,11 @@ int run_empty(int frames) {
     };
     frame(0);
     first = now_ns();
-    for (int i = 1; i < kWarmup; ++i) frame(i);
+    for (int i = 1; i < kWarmup; ++i)
+        frame(i);
     const long long t0 = now_ns();
-    for (int i = 0; i < frames; ++i) frame(i);
+    for (int i = 0; i < frames; ++i)
+        frame(i);
     const double per = static_cast<double>(now_ns() - t0) / frames;
     report(first, per);
     SDL_GL_DeleteContext(c);
@@ -115,7 +117,8 @@ int run_game(int frames) {
     prefs->set_int("st_start01", 1);
     prefs->set_int("tutorial", 100);
     prefs->set_int("score_point", 123456);
-    for (int k = 1; k <= 8; ++k) prefs->set_int("kurage" + std::to_string(k) + "_1_p", 2);
+    for (int k = 1; k <= 8; ++k)
+        prefs->set_int("kurage" + std::to_string(k) + "_1_p", 2);
 
     auto engine = std::make_unique<nl::Engine>(*prefs, device);
     auto ui = std::make_unique<nl::UiSystem>(*engine);
@@ -146,12 +149,14 @@ int run_game(int frames) {
     const long long first = now_ns();
     // Straight into the aquarium: "score" lives on from the first scene.
     engine->load_scene_now("main_s");
-    for (int i = 0; i < kWarmup * 3; ++i) frame();  // the jellyfish drop in and settle
+    for (int i = 0; i < kWarmup * 3; ++i)
+        frame();  // the jellyfish drop in and settle
     int jellies = 0;
     for (nl::Object* o : engine->all_objects())
         if (o->active_in_hierarchy() && o->name().rfind("k_", 0) == 0) ++jellies;
     const long long t0 = now_ns();
-    for (int i = 0; i < frames; ++i) frame();
+    for (int i = 0; i < frames; ++i)
+        frame();
     const double per = static_cast<double>(now_ns() - t0) / frames;
     char extra[64];
     std::snprintf(extra, sizeof extra, "jellyfish %d\n", jellies);
@@ -208,7 +213,8 @@ Result run_child(const char* self, const char* mode, int frames) {
     int fields = 0;
     for (std::size_t pos = 0; pos < out.size();) {
         const std::size_t end = out.find('\n', pos);
-        const std::string line = out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const std::string line =
+            out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? out.size() : end + 1;
         fields += std::sscanf(line.c_str(), "first_frame %lld", &first);
         fields += std::sscanf(line.c_str(), "frame_ns %lf", &frame_ns);
@@ -272,7 +278,8 @@ int main(int argc, char** argv) {
     std::printf("ratio frame time game / empty: %.2f\n", median(gf) / median(ef));
     std::printf("ratio start to first frame game / empty: %.2f\n", median(gs) / median(es));
     std::printf("ratio peak resident memory game / empty: %.2f\n", median(gm) / median(em));
-    std::printf("at 60 fps the game's frame uses %.0f%% of a frame\n", median(gf) / (1000.0 / 60) * 100);
+    std::printf("at 60 fps the game's frame uses %.0f%% of a frame\n",
+                median(gf) / (1000.0 / 60) * 100);
     std::printf("check: %d jellyfish in the tank\n", jellies);
     return 0;
 }

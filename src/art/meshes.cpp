@@ -16,11 +16,13 @@ constexpr float kPi = 3.14159265f;
 
 Vec4 rgb(unsigned hex, float a) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
-            static_cast<float>((hex >> 8) & 0xff) / 255.0f,
-            static_cast<float>(hex & 0xff) / 255.0f, a};
+            static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
+            a};
 }
 
-Vec3 rgb3(unsigned hex) { return Vec3(rgb(hex, 1.0f)); }
+Vec3 rgb3(unsigned hex) {
+    return Vec3(rgb(hex, 1.0f));
+}
 
 // Kind by kind: the moon jelly pale and ringed, the purple one with long oral arms, the big
 // striped sea nettle, the spotted one, the amber one with many threads, the comb jelly clear
@@ -28,22 +30,86 @@ Vec3 rgb3(unsigned hex) { return Vec3(rgb(hex, 1.0f)); }
 const std::array<JellyLook, 8>& looks() {
     static const std::array<JellyLook, 8> table = [] {
         std::array<JellyLook, 8> t{};
-        t[0] = {rgb(0xBFE6FF, 0.22f), rgb(0xD8F2FF, 0.9f), rgb(0xCFE9FF, 0.45f),
-                rgb(0xF3B8E8, 0.65f), 0.85f, 0.45f, 16, 0.55f, 8, 0.75f};
-        t[1] = {rgb(0xB58CFF, 0.26f), rgb(0xE2C9FF, 0.9f), rgb(0xC9A6FF, 0.5f),
-                rgb(0x8C5CE6, 0.55f), 1.1f, 0.6f, 4, 1.0f, 8, 0.7f};
-        t[2] = {rgb(0xFF9A6B, 0.28f), rgb(0xFFD2B0, 0.95f), rgb(0xFF7A5C, 0.55f),
-                rgb(0xFFC29A, 0.55f), 1.6f, 0.5f, 24, 1.5f, 24, 0.5f};
-        t[3] = {rgb(0xE8C98A, 0.3f), rgb(0xFFF0C8, 0.85f), rgb(0xD9B774, 0.5f),
-                rgb(0xF5E6C0, 0.35f), 0.85f, 0.62f, 0, 0.7f, 8, 0.9f};
-        t[4] = {rgb(0xFFC46B, 0.25f), rgb(0xFFE6B0, 0.9f), rgb(0xFFB35C, 0.45f),
-                rgb(0xFFDDA0, 0.5f), 1.1f, 0.5f, 28, 1.3f, 16, 0.65f};
-        t[5] = {rgb(0xD9F7FF, 0.14f), rgb(0xE8FDFF, 0.8f), rgb(0xBFEFFF, 0.35f),
-                rgb(0xFFFFFF, 0.9f), 0.8f, 1.15f, 0, 0.3f, 2, 0.55f};
-        t[6] = {rgb(0xB9F5D8, 0.2f), rgb(0xE6FFF2, 0.9f), rgb(0xFF8FC8, 0.6f),
-                rgb(0x9BE8C0, 0.5f), 1.1f, 0.55f, 30, 0.5f, 12, 0.85f};
-        t[7] = {rgb(0xF29BD9, 0.3f), rgb(0xFFD0F2, 0.95f), rgb(0xE07AC8, 0.55f),
-                rgb(0xFFB0E6, 0.55f), 1.6f, 0.55f, 8, 1.8f, 16, 0.6f};
+        t[0] = {rgb(0xBFE6FF, 0.22f),
+                rgb(0xD8F2FF, 0.9f),
+                rgb(0xCFE9FF, 0.45f),
+                rgb(0xF3B8E8, 0.65f),
+                0.85f,
+                0.45f,
+                16,
+                0.55f,
+                8,
+                0.75f};
+        t[1] = {rgb(0xB58CFF, 0.26f),
+                rgb(0xE2C9FF, 0.9f),
+                rgb(0xC9A6FF, 0.5f),
+                rgb(0x8C5CE6, 0.55f),
+                1.1f,
+                0.6f,
+                4,
+                1.0f,
+                8,
+                0.7f};
+        t[2] = {rgb(0xFF9A6B, 0.28f),
+                rgb(0xFFD2B0, 0.95f),
+                rgb(0xFF7A5C, 0.55f),
+                rgb(0xFFC29A, 0.55f),
+                1.6f,
+                0.5f,
+                24,
+                1.5f,
+                24,
+                0.5f};
+        t[3] = {rgb(0xE8C98A, 0.3f),
+                rgb(0xFFF0C8, 0.85f),
+                rgb(0xD9B774, 0.5f),
+                rgb(0xF5E6C0, 0.35f),
+                0.85f,
+                0.62f,
+                0,
+                0.7f,
+                8,
+                0.9f};
+        t[4] = {rgb(0xFFC46B, 0.25f),
+                rgb(0xFFE6B0, 0.9f),
+                rgb(0xFFB35C, 0.45f),
+                rgb(0xFFDDA0, 0.5f),
+                1.1f,
+                0.5f,
+                28,
+                1.3f,
+                16,
+                0.65f};
+        t[5] = {rgb(0xD9F7FF, 0.14f),
+                rgb(0xE8FDFF, 0.8f),
+                rgb(0xBFEFFF, 0.35f),
+                rgb(0xFFFFFF, 0.9f),
+                0.8f,
+                1.15f,
+                0,
+                0.3f,
+                2,
+                0.55f};
+        t[6] = {rgb(0xB9F5D8, 0.2f),
+                rgb(0xE6FFF2, 0.9f),
+                rgb(0xFF8FC8, 0.6f),
+                rgb(0x9BE8C0, 0.5f),
+                1.1f,
+                0.55f,
+                30,
+                0.5f,
+                12,
+                0.85f};
+        t[7] = {rgb(0xF29BD9, 0.3f),
+                rgb(0xFFD0F2, 0.95f),
+                rgb(0xE07AC8, 0.55f),
+                rgb(0xFFB0E6, 0.55f),
+                1.6f,
+                0.55f,
+                8,
+                1.8f,
+                16,
+                0.6f};
         return t;
     }();
     return table;
@@ -111,8 +177,8 @@ void add_bell(Builder& b, const JellyLook& look, int kind) {
     const std::uint32_t row = kSegments + 1;
     for (int i = 0; i < kRings; ++i)
         for (int j = 0; j < kSegments; ++j) {
-            const std::uint32_t a = first + static_cast<std::uint32_t>(i) * row +
-                                    static_cast<std::uint32_t>(j);
+            const std::uint32_t a =
+                first + static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
             b.quad(a, a + 1, a + row + 1, a + row);
         }
 }
@@ -182,7 +248,7 @@ void add_ring(Builder& b, Vec3 centre, float radius, float thickness, Vec4 color
 void add_spot(Builder& b, Vec3 at, Vec3 normal, float radius, Vec4 color) {
     constexpr int kSegments = 10;
     const Vec3 t1 = glm::normalize(glm::abs(normal.y) < 0.9f ? glm::cross(normal, Vec3(0, 1, 0))
-                                                              : glm::cross(normal, Vec3(1, 0, 0)));
+                                                             : glm::cross(normal, Vec3(1, 0, 0)));
     const Vec3 t2 = glm::cross(normal, t1);
     MeshVertex centre;
     centre.position = at + normal * 0.004f;
@@ -214,14 +280,43 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
     float arm_length = 0.0f;
     float arm_width = 0.0f;
     switch (kind) {
-        case 1: arms = 4; arm_length = 0.35f; arm_width = 0.06f; break;
-        case 2: arms = 4; arm_length = 1.5f; arm_width = 0.12f; break;
-        case 3: arms = 4; arm_length = 1.1f; arm_width = 0.14f; break;
-        case 4: arms = 8; arm_length = 0.8f; arm_width = 0.1f; break;
-        case 5: arms = 4; arm_length = 0.7f; arm_width = 0.08f; break;
-        case 7: arms = 4; arm_length = 0.25f; arm_width = 0.06f; break;
-        case 8: arms = 4; arm_length = 1.2f; arm_width = 0.13f; break;
-        default: break;
+        case 1:
+            arms = 4;
+            arm_length = 0.35f;
+            arm_width = 0.06f;
+            break;
+        case 2:
+            arms = 4;
+            arm_length = 1.5f;
+            arm_width = 0.12f;
+            break;
+        case 3:
+            arms = 4;
+            arm_length = 1.1f;
+            arm_width = 0.14f;
+            break;
+        case 4:
+            arms = 8;
+            arm_length = 0.8f;
+            arm_width = 0.1f;
+            break;
+        case 5:
+            arms = 4;
+            arm_length = 0.7f;
+            arm_width = 0.08f;
+            break;
+        case 7:
+            arms = 4;
+            arm_length = 0.25f;
+            arm_width = 0.06f;
+            break;
+        case 8:
+            arms = 4;
+            arm_length = 1.2f;
+            arm_width = 0.13f;
+            break;
+        default:
+            break;
     }
     for (int i = 0; i < arms; ++i) {
         const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(arms);
@@ -230,8 +325,7 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
         const Vec4 tip(Vec3(look.inner), 0.1f);
         add_strip(b, root, arm_length * look.size, arm_width * look.size,
                   arm_width * look.size * 0.5f, look.inner, tip,
-                  static_cast<float>(i) / static_cast<float>(std::max(1, arms)), Part::inner,
-                  1.0f);
+                  static_cast<float>(i) / static_cast<float>(std::max(1, arms)), Part::inner, 1.0f);
     }
 
     // Tentacles from the rim.
@@ -327,8 +421,8 @@ void add_floor(Builder& b, float y, float half, Vec3 colour_centre, Vec3 colour_
     const std::uint32_t row = kCells + 1;
     for (int i = 0; i < kCells; ++i)
         for (int j = 0; j < kCells; ++j) {
-            const std::uint32_t a = first + static_cast<std::uint32_t>(i) * row +
-                                    static_cast<std::uint32_t>(j);
+            const std::uint32_t a =
+                first + static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
             b.quad(a, a + 1, a + row + 1, a + row);
         }
 }
@@ -377,7 +471,8 @@ std::unique_ptr<Mesh> build_tank() {
         return Vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
     };
     for (int x = 0; x < 2; ++x)
-        for (int y = 0; y < 2; ++y) add_bar(b, at(x, y, 0), at(x, y, 1), kBar);
+        for (int y = 0; y < 2; ++y)
+            add_bar(b, at(x, y, 0), at(x, y, 1), kBar);
     add_bar(b, at(0, 0, 1), at(1, 0, 1), kBar);
     add_bar(b, at(0, 1, 1), at(1, 1, 1), kBar);
     add_bar(b, at(0, 0, 1), at(0, 1, 1), kBar);
@@ -418,13 +513,17 @@ const Mesh* find_mesh(std::string_view name) {
     static std::map<std::string, std::unique_ptr<Mesh>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second.get();
     std::unique_ptr<Mesh> m;
-    if (const int k = jelly_kind(name)) m = build_jelly(k);
-    else if (name == "tank") m = build_tank();
-    else if (name == "floor") m = build_floor();
+    if (const int k = jelly_kind(name))
+        m = build_jelly(k);
+    else if (name == "tank")
+        m = build_tank();
+    else if (name == "floor")
+        m = build_floor();
     if (m) {
         // Room for the sway and the pulse, which move vertices a little outwards.
         float r = 0.0f;
-        for (const MeshVertex& v : m->vertices) r = std::max(r, glm::length(v.position));
+        for (const MeshVertex& v : m->vertices)
+            r = std::max(r, glm::length(v.position));
         m->radius = r * 1.15f;
     }
     const Mesh* out = m.get();

@@ -34,7 +34,7 @@ inline constexpr Box kTankInner{{-3.0f, -3.9f, -11.9f}, {3.0f, 10.0f, 0.2f}};
 struct MeshVertex {
     Vec3 position{0.0f};
     Vec3 normal{0, 1, 0};
-    Vec4 color{1.0f};  // straight alpha
+    Vec4 color{1.0f};    // straight alpha
     float along = 0.0f;  // 0..1: apex to rim on the bell, root to tip on a tentacle
     float seed = 0.0f;   // 0..1, per strip: desynchronises the sway
     float part = 0.0f;   // a Part
@@ -57,16 +57,16 @@ const Mesh* find_mesh(std::string_view name);
 
 // Per-kind look of the jellyfish, shared by the mesh and the renderer's glow.
 struct JellyLook {
-    Vec4 body;       // bell colour and its base opacity
-    Vec4 rim;        // rim light
-    Vec4 tentacle;   // tentacle colour
-    Vec4 inner;      // inner pattern colour
-    float size = 1.0f;            // bell diameter
-    float bell_height = 0.55f;    // relative to the diameter
+    Vec4 body;                  // bell colour and its base opacity
+    Vec4 rim;                   // rim light
+    Vec4 tentacle;              // tentacle colour
+    Vec4 inner;                 // inner pattern colour
+    float size = 1.0f;          // bell diameter
+    float bell_height = 0.55f;  // relative to the diameter
     int tentacles = 8;
-    float tentacle_length = 1.2f; // relative to the diameter
-    int lobes = 8;                // scallops of the rim
-    float pulse_rate = 0.8f;      // pulses per second of animation phase
+    float tentacle_length = 1.2f;  // relative to the diameter
+    int lobes = 8;                 // scallops of the rim
+    float pulse_rate = 0.8f;       // pulses per second of animation phase
 };
 // Kind 1..8; out-of-range kinds get kind 1's look.
 const JellyLook& jelly_look(int kind);

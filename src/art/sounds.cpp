@@ -39,7 +39,8 @@ void add_bubble(std::vector<float>& out, double at, double f0, double rise, doub
         const double f = f0 * (1.0 + rise * t / decay);
         phase += kTwoPi * f / kSoundRate;
         const double attack = std::min(1.0, t / 0.004);
-        out[start + i] += gain * static_cast<float>(attack * std::exp(-t / decay) * std::sin(phase));
+        out[start + i] +=
+            gain * static_cast<float>(attack * std::exp(-t / decay) * std::sin(phase));
     }
 }
 
@@ -84,9 +85,11 @@ void fade_out(std::vector<float>& s, double seconds) {
 
 void normalise(std::vector<float>& s, float peak) {
     float m = 0.0f;
-    for (float v : s) m = std::max(m, std::abs(v));
+    for (float v : s)
+        m = std::max(m, std::abs(v));
     if (m <= 0.0f) return;
-    for (float& v : s) v *= peak / m;
+    for (float& v : s)
+        v *= peak / m;
 }
 
 Sound make(std::vector<float> samples, float peak) {
@@ -123,7 +126,8 @@ std::map<std::string, Sound, std::less<>> build() {
     auto feed = silence(0.6);
     const double times[] = {0.0, 0.07, 0.12, 0.2, 0.26, 0.35};
     const double pitches[] = {900.0, 1200.0, 760.0, 1400.0, 1000.0, 1250.0};
-    for (int i = 0; i < 6; ++i) add_bubble(feed, times[i], pitches[i], 1.1, 0.018, 0.5f);
+    for (int i = 0; i < 6; ++i)
+        add_bubble(feed, times[i], pitches[i], 1.1, 0.018, 0.5f);
     m["feed"] = make(std::move(feed), 0.4f);
 
     m["bubble"] = m["tap"];
@@ -151,7 +155,8 @@ double sound_length(std::string_view name) {
 
 std::vector<std::string> sound_names() {
     std::vector<std::string> out;
-    for (const auto& [name, s] : sounds()) out.push_back(name);
+    for (const auto& [name, s] : sounds())
+        out.push_back(name);
     return out;
 }
 

@@ -27,17 +27,17 @@ void build(Engine& e, const Options& options) {
     Object& tank = e.create("tank");
     tank.add<Model>().mesh = "tank";
 
-    static constexpr Vec3 kPlaces[8] = {{-1.5f, 4.2f, -6.0f}, {1.4f, 3.6f, -4.0f},
-                                        {-0.2f, 1.4f, -3.0f}, {1.7f, 0.4f, -8.0f},
-                                        {-1.8f, -0.6f, -6.5f}, {0.5f, -1.6f, -9.5f},
-                                        {1.8f, -2.4f, -5.0f}, {-1.0f, -2.6f, -2.5f}};
+    static constexpr Vec3 kPlaces[8] = {
+        {-1.5f, 4.2f, -6.0f},  {1.4f, 3.6f, -4.0f},  {-0.2f, 1.4f, -3.0f}, {1.7f, 0.4f, -8.0f},
+        {-1.8f, -0.6f, -6.5f}, {0.5f, -1.6f, -9.5f}, {1.8f, -2.4f, -5.0f}, {-1.0f, -2.6f, -2.5f}};
     for (int i = 0; i < options.jellyfish; ++i) {
         const int kind = i % 8 + 1;
         const std::string name = "jelly_" + std::to_string(kind);
         Object& j = e.create(name);
         j.add<Model>().mesh = name;
         j.add<Animator>().speed = 0.8f + 0.1f * static_cast<float>(kind % 3);
-        j.transform().set_position(kPlaces[i % 8] + Vec3(0.0f, 0.0f, 0.5f * static_cast<float>(i / 8)));
+        j.transform().set_position(kPlaces[i % 8] +
+                                   Vec3(0.0f, 0.0f, 0.5f * static_cast<float>(i / 8)));
         // Swimming upwards, bell first, each a little askew.
         const float k = static_cast<float>(kind);
         j.transform().set_rotation(

@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     };
     auto shot = [&](const std::string& name) {
         const std::string path = out + "/" + name;
-        if (!display->save_screenshot(path)) std::fprintf(stderr, "cannot save %s\n", path.c_str());
-        else std::printf("%s\n", path.c_str());
+        if (!display->save_screenshot(path))
+            std::fprintf(stderr, "cannot save %s\n", path.c_str());
+        else
+            std::printf("%s\n", path.c_str());
     };
 
     engine.load_scene_now("demo");

@@ -17,7 +17,8 @@ void expect_well_formed(const Mesh& m, const std::string& name) {
     ASSERT_FALSE(m.vertices.empty()) << name;
     ASSERT_EQ(m.indices.size() % 3, 0u) << name;
     EXPECT_LE(m.opaque_indices + m.late_indices, m.indices.size()) << name;
-    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << name;
+    for (std::uint32_t i : m.indices)
+        ASSERT_LT(i, m.vertices.size()) << name;
     for (const MeshVertex& v : m.vertices) {
         ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
                     std::isfinite(v.position.z))
@@ -86,8 +87,14 @@ TEST(Meshes, NamesResolveOnceAndUnknownOnesGiveNothing) {
         const char* name;
         int kind;
     };
-    for (const Case c : {Case{"jelly_1", 1}, {"jelly_8", 8}, {"jelly_0", 0}, {"jelly_9", 0},
-                         {"jelly_", 0}, {"jelly_1x", 0}, {"jelly_-1", 0}, {"jelly_11", 0},
+    for (const Case c : {Case{"jelly_1", 1},
+                         {"jelly_8", 8},
+                         {"jelly_0", 0},
+                         {"jelly_9", 0},
+                         {"jelly_", 0},
+                         {"jelly_1x", 0},
+                         {"jelly_-1", 0},
+                         {"jelly_11", 0},
                          {"bg_1", 0}})
         EXPECT_EQ(jelly_kind(c.name), c.kind) << c.name;
 }
@@ -108,10 +115,10 @@ TEST(Backgrounds, EightDistinctMoodsByNameAndNoOthers) {
 
 TEST(Icons, TheNamedIconsExistAndStayInTheirSquare) {
     for (const char* name :
-         {"push_left", "push_right", "feed", "camera", "close", "back", "shop", "sound_on",
-          "sound_off", "music", "plus", "minus", "check", "star", "heart", "info", "home",
-          "video", "share", "gear", "lock", "question", "tank", "jelly", "picture", "up", "down",
-          "coin"}) {
+         {"push_left", "push_right", "feed",  "camera",  "close", "back",  "shop",
+          "sound_on",  "sound_off",  "music", "plus",    "minus", "check", "star",
+          "heart",     "info",       "home",  "video",   "share", "gear",  "lock",
+          "question",  "tank",       "jelly", "picture", "up",    "down",  "coin"}) {
         const auto* shapes = find_icon(name);
         ASSERT_NE(shapes, nullptr) << name;
         ASSERT_FALSE(shapes->empty()) << name;
@@ -132,7 +139,8 @@ TEST(Sounds, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
         const Sound* s = find_sound(name);
         ASSERT_NE(s, nullptr) << name;
         float peak = 0.0f;
-        for (float v : s->samples) peak = std::max(peak, std::abs(v));
+        for (float v : s->samples)
+            peak = std::max(peak, std::abs(v));
         EXPECT_GT(peak, 0.1f) << name;
         EXPECT_LE(peak, 1.0f) << name;
         EXPECT_GT(s->seconds(), 0.1) << name;

@@ -45,7 +45,8 @@ public:
     float mean_luma(int x, int y, int w, int h) const {
         double sum = 0;
         for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) sum += at(xx, yy).luma();
+            for (int xx = x; xx < x + w; ++xx)
+                sum += at(xx, yy).luma();
         return static_cast<float>(sum / (static_cast<double>(w) * h));
     }
     // The box around the pixels brighter than `threshold` inside the region.
@@ -86,7 +87,8 @@ protected:
         ASSERT_NE(display, nullptr) << error;
         engine->set_renderer(display.get());
         // The window manager-less Xvfb gives exactly the size asked for; let it settle.
-        for (int i = 0; i < 3; ++i) display->poll_events();
+        for (int i = 0; i < 3; ++i)
+            display->poll_events();
     }
     void TearDown() override {
         if (engine) engine->shutdown();
@@ -154,8 +156,10 @@ protected:
     void text(Uint32 type, const char* s) {
         SDL_Event e{};
         e.type = type;
-        if (type == SDL_TEXTINPUT) std::strncpy(e.text.text, s, sizeof e.text.text - 1);
-        else std::strncpy(e.edit.text, s, sizeof e.edit.text - 1);
+        if (type == SDL_TEXTINPUT)
+            std::strncpy(e.text.text, s, sizeof e.text.text - 1);
+        else
+            std::strncpy(e.edit.text, s, sizeof e.edit.text - 1);
         push(e);
     }
 
@@ -176,7 +180,9 @@ struct WindowSize {
     const char* name;
     int w, h;
 };
-void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.name;
+}
 class Capture : public Window, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(Capture, IsTheLogicalScreenTopRowFirstWhateverTheWindow) {
@@ -194,11 +200,12 @@ TEST_P(Capture, IsTheLogicalScreenTopRowFirstWhateverTheWindow) {
         EXPECT_LT(p.at(x, y).luma(), 40.0f) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, Capture,
-    ::testing::Values(WindowSize{"logical", 720, 1280}, WindowSize{"small", 540, 960},
-                      WindowSize{"square", 900, 900}, WindowSize{"tall", 400, 1200}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, Capture,
+                         ::testing::Values(WindowSize{"logical", 720, 1280},
+                                           WindowSize{"small", 540, 960},
+                                           WindowSize{"square", 900, 900},
+                                           WindowSize{"tall", 400, 1200}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Window, ScreenshotIsAPngOfTheLogicalScreenAndAMissingFolderFails) {
     open(540, 960);
@@ -346,10 +353,12 @@ TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
     }
     ASSERT_EQ(jellies.size(), 8u);
     // No glow: the halo alone must not pass for the body.
-    for (Model* m : jellies) m->glow = 0.0f;
+    for (Model* m : jellies)
+        m->glow = 0.0f;
     frames(2);
     const Picture with = picture();
-    for (Model* m : jellies) m->visible = false;
+    for (Model* m : jellies)
+        m->visible = false;
     frames(1);
     const Picture without = picture();
     const Camera* cam = engine->find("Main Camera")->get<Camera>();
@@ -502,11 +511,10 @@ TEST(Letterbox, FitsTheLogicalScreenCentred) {
         int w, h;
         Letterbox want;
     };
-    for (const Case& c : {Case{720, 1280, {0, 0, 720, 1280, 1.0f}},
-                          Case{540, 960, {0, 0, 540, 960, 0.75f}},
-                          Case{1080, 1280, {180, 0, 720, 1280, 1.0f}},
-                          Case{720, 1600, {0, 160, 720, 1280, 1.0f}},
-                          Case{1440, 2560, {0, 0, 1440, 2560, 2.0f}}}) {
+    for (const Case& c :
+         {Case{720, 1280, {0, 0, 720, 1280, 1.0f}}, Case{540, 960, {0, 0, 540, 960, 0.75f}},
+          Case{1080, 1280, {180, 0, 720, 1280, 1.0f}}, Case{720, 1600, {0, 160, 720, 1280, 1.0f}},
+          Case{1440, 2560, {0, 0, 1440, 2560, 2.0f}}}) {
         const Letterbox b = fit_letterbox(c.w, c.h);
         EXPECT_EQ(b.x, c.want.x) << c.w << "x" << c.h;
         EXPECT_EQ(b.y, c.want.y) << c.w << "x" << c.h;
@@ -526,11 +534,17 @@ TEST(Utf8, DecodesTextAndReplacesWhatIsMalformed) {
              Case{"ascii", "ab", U"ab"},
              {"japanese", "くらげ", U"くらげ"},
              {"four bytes", "\xF0\x9F\x90\x99", U"\U0001F419"},
-             {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
+             {"stray continuation",
+              "a\x80"
+              "b",
+              U"a\uFFFDb"},
              {"cut short", "a\xE3\x81", U"a\uFFFD"},
              {"overlong", "\xC0\xAF", U"\uFFFD"},
              {"surrogate", "\xED\xA0\x80", U"\uFFFD"},
-             {"bad lead", "\xFF" "a", U"\uFFFDa"},
+             {"bad lead",
+              "\xFF"
+              "a",
+              U"\uFFFDa"},
          }) {
         const std::vector<char32_t> got = decode_utf8(c.text);
         EXPECT_EQ(std::u32string(got.begin(), got.end()), c.want) << c.name;

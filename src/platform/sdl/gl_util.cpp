@@ -8,8 +8,9 @@ namespace {
 bool g_es = true;
 
 GLuint compile(GLenum kind, const char* body, std::string& error) {
-    const std::string header = g_es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                    : "#version 330 core\n";
+    const std::string header =
+        g_es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+             : "#version 330 core\n";
     const std::string source = header + body;
     const char* text = source.c_str();
     GLuint s = glCreateShader(kind);
@@ -31,8 +32,12 @@ GLuint compile(GLenum kind, const char* body, std::string& error) {
 }
 }  // namespace
 
-void set_es(bool es) { g_es = es; }
-bool is_es() { return g_es; }
+void set_es(bool es) {
+    g_es = es;
+}
+bool is_es() {
+    return g_es;
+}
 
 GLuint build_program(const char* vertex_body, const char* fragment_body, std::string& error) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex_body, error);
@@ -92,8 +97,10 @@ bool check(const char* where, std::string* out) {
         any = true;
         char line[96];
         std::snprintf(line, sizeof line, "GL error 0x%04x at %s", e, where);
-        if (out) *out = line;
-        else std::fprintf(stderr, "%s\n", line);
+        if (out)
+            *out = line;
+        else
+            std::fprintf(stderr, "%s\n", line);
     }
     return !any;
 }

@@ -35,7 +35,9 @@ struct Geometry {
     void destroy();
 };
 
-inline const void* offset_ptr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+inline const void* offset_ptr(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // Logs GL errors raised since the last call (debug builds of the renderer call it).
 bool check(const char* where, std::string* out = nullptr);

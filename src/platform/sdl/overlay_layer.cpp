@@ -25,7 +25,9 @@ void draw_debug_panel(const DebugInfo& info) {
     ImGui::End();
 }
 
-OverlayLayer::~OverlayLayer() { shutdown(); }
+OverlayLayer::~OverlayLayer() {
+    shutdown();
+}
 
 bool OverlayLayer::start() {
     if (failed_) return false;
@@ -82,10 +84,9 @@ bool OverlayLayer::start() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gl::set_layout(sizeof(ImDrawVert),
-                   {{0, 2, GL_FLOAT, false, offsetof(ImDrawVert, pos)},
-                    {1, 2, GL_FLOAT, false, offsetof(ImDrawVert, uv)},
-                    {2, 4, GL_UNSIGNED_BYTE, true, offsetof(ImDrawVert, col)}});
+    gl::set_layout(sizeof(ImDrawVert), {{0, 2, GL_FLOAT, false, offsetof(ImDrawVert, pos)},
+                                        {1, 2, GL_FLOAT, false, offsetof(ImDrawVert, uv)},
+                                        {2, 4, GL_UNSIGNED_BYTE, true, offsetof(ImDrawVert, col)}});
     glBindVertexArray(0);
     return true;
 }
@@ -149,7 +150,8 @@ void OverlayLayer::draw(float scale, int fb_w, int fb_h) {
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback) {
-                if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
+                if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
+                    cmd.UserCallback(list, &cmd);
                 continue;
             }
             const ImVec4 c = cmd.ClipRect;

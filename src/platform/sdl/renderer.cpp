@@ -22,7 +22,9 @@ constexpr int kLogicalW = 720;
 constexpr int kLogicalH = 1280;
 constexpr float kPi = 3.14159265f;
 
-Vec4 vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 vec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // Ink on pastel plates; light ink on dark glass.
 constexpr Vec4 kInkDark{0.11f, 0.14f, 0.31f, 1.0f};
@@ -48,7 +50,8 @@ Animator* animator_of(Object& o) {
 
 Letterbox fit_letterbox(int dw, int dh) {
     Letterbox b;
-    const float s = std::min(static_cast<float>(dw) / kLogicalW, static_cast<float>(dh) / kLogicalH);
+    const float s =
+        std::min(static_cast<float>(dw) / kLogicalW, static_cast<float>(dh) / kLogicalH);
     b.scale = s > 0.0f ? s : 1.0f;
     b.w = std::max(1, static_cast<int>(std::lround(kLogicalW * b.scale)));
     b.h = std::max(1, static_cast<int>(std::lround(kLogicalH * b.scale)));
@@ -57,7 +60,9 @@ Letterbox fit_letterbox(int dw, int dh) {
     return b;
 }
 
-FrameRenderer::~FrameRenderer() { shutdown(); }
+FrameRenderer::~FrameRenderer() {
+    shutdown();
+}
 
 bool FrameRenderer::init(const FontChoice& font, std::string& error) {
     struct Build {
@@ -191,7 +196,8 @@ void FrameRenderer::ensure_multisampled(int w, int h) {
     glGenRenderbuffers(1, &msaa_.color_rb);
     glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color_rb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color_rb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              msaa_.color_rb);
     glGenRenderbuffers(1, &msaa_.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
@@ -227,8 +233,9 @@ void FrameRenderer::ensure_quad_indices(std::size_t quads) {
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
-                 idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
     quad_ibo_quads_ = quads;
 }
 
@@ -292,8 +299,8 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
     const float cover = engine.fade().cover;
     if (cover > 0.0f) {
         const Vec4 c(art::kFadeColour, std::min(1.0f, cover));
-        ui_box(kLogicalW * 0.5f, kLogicalH * 0.5f, kLogicalW * 0.5f + 4, kLogicalH * 0.5f + 4,
-               0.0f, 0.0f, c);
+        ui_box(kLogicalW * 0.5f, kLogicalH * 0.5f, kLogicalW * 0.5f + 4, kLogicalH * 0.5f + 4, 0.0f,
+               0.0f, c);
         flush_ui();
     }
 
@@ -305,10 +312,11 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
     if (!drawers.empty() || show_debug) {
         const FrameStats before = stats_;
         overlay_.frame(overlay_input, scale_, tw, th, [&] {
-            for (OverlayDrawer* d : drawers) d->draw_overlay();
+            for (OverlayDrawer* d : drawers)
+                d->draw_overlay();
             if (show_debug) {
-                draw_debug_panel({before.draw_calls, before.meshes, before.sprites,
-                                  before.ui_quads, engine.delta_time(), atlas_.glyph_count(),
+                draw_debug_panel({before.draw_calls, before.meshes, before.sprites, before.ui_quads,
+                                  engine.delta_time(), atlas_.glyph_count(),
                                   engine.all_objects().size(), engine.active_scene()});
             }
         });
@@ -360,7 +368,8 @@ bool FrameRenderer::read_pixels(std::vector<std::uint8_t>& rgba) {
     for (int y = 0; y < kLogicalH; ++y)
         std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
                     &raw[static_cast<std::size_t>(kLogicalH - 1 - y) * row], row);
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return gl::check("read_pixels");
 }
@@ -557,7 +566,8 @@ void FrameRenderer::flush_sprites(const Mat4& view_proj) {
     if (sprites_.empty()) return;
     sprite_vertices_.clear();
     sprite_vertices_.reserve(sprites_.size() * 4);
-    for (const SpriteQuad& q : sprites_) sprite_vertices_.insert(sprite_vertices_.end(), q.v, q.v + 4);
+    for (const SpriteQuad& q : sprites_)
+        sprite_vertices_.insert(sprite_vertices_.end(), q.v, q.v + 4);
     ensure_quad_indices(sprites_.size());
     glUseProgram(sprite_program_);
     glUniformMatrix4fv(sprite_view_proj_, 1, GL_FALSE, &view_proj[0][0]);
@@ -571,7 +581,8 @@ void FrameRenderer::flush_sprites(const Mat4& view_proj) {
                  sprite_vertices_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites_.size() * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites_.size() * 6), GL_UNSIGNED_INT,
+                   nullptr);
     glBindVertexArray(0);
     ++stats_.draw_calls;
     stats_.sprites += static_cast<int>(sprites_.size());
@@ -671,8 +682,8 @@ void FrameRenderer::ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& col
     const Vec2 lo = glm::min(a, b) - Vec2(half_width + 2.0f);
     const Vec2 hi = glm::max(a, b) + Vec2(half_width + 2.0f);
     const Vec2 c = (lo + hi) * 0.5f;
-    ui_quad(lo.x, lo.y, hi.x, hi.y, lo - c, hi - c, color, {a.x - c.x, a.y - c.y, b.x - c.x, b.y - c.y},
-            {half_width, 0, 0, 3.0f});
+    ui_quad(lo.x, lo.y, hi.x, hi.y, lo - c, hi - c, color,
+            {a.x - c.x, a.y - c.y, b.x - c.x, b.y - c.y}, {half_width, 0, 0, 3.0f});
 }
 
 void FrameRenderer::ui_triangle(Vec2 a, Vec2 b, Vec2 c, const Vec4& color) {
@@ -729,7 +740,8 @@ TextBlock FrameRenderer::layout_text(std::string_view text, int px, bool bold, f
 
 void FrameRenderer::draw_ui(UiSystem& ui, double time) {
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
-    for (UiRect* r : ui.draw_list()) draw_ui_object(*r, time);
+    for (UiRect* r : ui.draw_list())
+        draw_ui_object(*r, time);
     flush_ui();
 }
 
@@ -744,7 +756,8 @@ void FrameRenderer::draw_ui_object(UiRect& r, double time) {
     const bool pressed = button && button->held && button->interactable;
     const bool disabled = button && !button->interactable;
     float x = sr.x, y = sr.y, w = sr.w, h = sr.h;
-    if (const Image* img = o.get<Image>()) draw_image(*img, x, y, w, h, alpha, k, pressed, disabled);
+    if (const Image* img = o.get<Image>())
+        draw_image(*img, x, y, w, h, alpha, k, pressed, disabled);
     if (pressed) y += 2.0f * k;  // the label sinks with its plate
     const Label* label = o.get<Label>();
     if (const TextInput* input = o.get<TextInput>())
@@ -862,8 +875,8 @@ void FrameRenderer::draw_icon(const std::vector<art::IconShape>& shapes, Vec2 ce
     }
 }
 
-void FrameRenderer::draw_label(const Label& label, float x, float y, float w, float h,
-                               float alpha, float k) {
+void FrameRenderer::draw_label(const Label& label, float x, float y, float w, float h, float alpha,
+                               float k) {
     if (label.text.empty()) return;
     Vec4 colour = vec(label.color);
     colour.a *= alpha;
@@ -879,10 +892,13 @@ void FrameRenderer::draw_label(const Label& label, float x, float y, float w, fl
         for (std::size_t line = 0; line < block.line_starts.size(); ++line) {
             const float lw = block.line_widths[line] * u;
             float left = x;
-            if (label.align == Align::center) left = x + (w - lw) * 0.5f;
-            else if (label.align == Align::right) left = x + w - lw;
-            const std::size_t end =
-                line + 1 < block.line_starts.size() ? block.line_starts[line + 1] : block.glyphs.size();
+            if (label.align == Align::center)
+                left = x + (w - lw) * 0.5f;
+            else if (label.align == Align::right)
+                left = x + w - lw;
+            const std::size_t end = line + 1 < block.line_starts.size()
+                                        ? block.line_starts[line + 1]
+                                        : block.glyphs.size();
             for (std::size_t i = block.line_starts[line]; i < end; ++i) {
                 const PlacedGlyph& g = block.glyphs[i];
                 const float gx = left + g.x * u + (pass == 0 ? drop * 0.5f : 0.0f);
@@ -917,7 +933,8 @@ void FrameRenderer::draw_text_input(const TextInput& input, const Label* style, 
     for (std::size_t i = 0; i < block.glyphs.size(); ++i) {
         const PlacedGlyph& g = block.glyphs[i];
         const float gx = left + g.x * u;
-        if (gx < x + pad * 0.5f || gx + static_cast<float>(g.glyph->w) * u > x + w - pad * 0.5f) continue;
+        if (gx < x + pad * 0.5f || gx + static_cast<float>(g.glyph->w) * u > x + w - pad * 0.5f)
+            continue;
         Vec4 gc = c;
         if (!empty && i >= typed_glyphs) gc = Vec4(0.75f, 0.85f, 1.0f, colour.a);  // composing
         ui_glyph(gx, top + g.y * u, static_cast<float>(g.glyph->w) * u,

@@ -118,17 +118,15 @@ private:
                     bool pressed, bool disabled);
     void draw_icon(const std::vector<art::IconShape>& shapes, Vec2 centre, float half,
                    const Vec4& color, const Vec4& cut_color);
-    void draw_label(const Label& label, float x, float y, float w, float h, float alpha,
-                    float k);
+    void draw_label(const Label& label, float x, float y, float w, float h, float alpha, float k);
     void draw_text_input(const TextInput& input, const Label* style, float x, float y, float w,
                          float h, float alpha, float k, double time);
     TextBlock layout_text(std::string_view text, int px, bool bold, float max_width);
 
     void ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, const Vec4& color,
                  const Vec4& p0, const Vec4& p1);
-    void ui_box(float cx, float cy, float hw, float hh, float radius, float soft,
-                const Vec4& color, float border = 0.0f, float gloss = 0.0f,
-                float clip_right = 1e9f);
+    void ui_box(float cx, float cy, float hw, float hh, float radius, float soft, const Vec4& color,
+                float border = 0.0f, float gloss = 0.0f, float clip_right = 1e9f);
     void ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
                  const Vec4& color);
     void ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& color);
@@ -140,8 +138,8 @@ private:
     bool ready_ = false;
     bool frame_drawn_ = false;
     float scale_ = 1.0f;
-    Target target_;   // the picture: shown, captured
-    Target msaa_;     // drawn into first when multisampling, then resolved into the picture
+    Target target_;  // the picture: shown, captured
+    Target msaa_;    // drawn into first when multisampling, then resolved into the picture
     Target capture_;
     int samples_ = 0;
 

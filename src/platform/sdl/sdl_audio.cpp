@@ -31,7 +31,8 @@ public:
 
     void set_master_volume(float v) override {
         volume_ = std::clamp(v, 0.0f, 1.0f);
-        for (int ch = 0; ch < kChannels; ++ch) apply_volume(ch);
+        for (int ch = 0; ch < kChannels; ++ch)
+            apply_volume(ch);
         Mix_VolumeMusic(static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
     }
     float master_volume() const override { return volume_; }

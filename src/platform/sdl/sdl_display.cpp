@@ -125,8 +125,9 @@ bool SdlDisplay::open(std::string& error) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
         !std::getenv("SDL_VIDEODRIVER")) {
-        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                "run with --script FILE for a headless run";
+        error =
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "run with --script FILE for a headless run";
         return false;
     }
     // SDL starts with text input on; it is only wanted while a field has the focus.
@@ -146,8 +147,10 @@ bool SdlDisplay::open(std::string& error) {
     }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
-    else flags |= SDL_WINDOW_SHOWN;
+    if (options_.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    else
+        flags |= SDL_WINDOW_SHOWN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     // The frame is drawn off-screen with its own depth buffer; the window needs colour only.
@@ -161,8 +164,8 @@ bool SdlDisplay::open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
 
-    window_ = SDL_CreateWindow("Nerilune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               flags);
+    window_ =
+        SDL_CreateWindow("Nerilune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; run with --script FILE for a headless run";
@@ -256,16 +259,21 @@ bool SdlDisplay::poll_events() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                pointer_down(to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                pointer_down(
+                    to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                pointer_up(to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                pointer_up(
+                    to_logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || finger_down_) break;
-                position_ = to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                position_ =
+                    to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 p.position = position_;
                 break;
             case SDL_FINGERDOWN:
@@ -282,7 +290,8 @@ bool SdlDisplay::poll_events() {
                 SDL_GetWindowSize(window_, &ww, &wh);
                 const Vec2 at = to_logical(e.tfinger.x * static_cast<float>(ww),
                                            e.tfinger.y * static_cast<float>(wh));
-                if (e.type == SDL_FINGERDOWN) pointer_down(at);
+                if (e.type == SDL_FINGERDOWN)
+                    pointer_down(at);
                 else if (e.type == SDL_FINGERUP) {
                     finger_down_ = false;
                     pointer_up(at);
@@ -295,7 +304,8 @@ bool SdlDisplay::poll_events() {
             case SDL_KEYDOWN: {
                 const SDL_Keycode key = e.key.keysym.sym;
                 if (key == SDLK_F11) {
-                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    const bool full =
+                        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 } else if (key == SDLK_F3) {
                     renderer_.show_debug = !renderer_.show_debug;
@@ -312,7 +322,8 @@ bool SdlDisplay::poll_events() {
                 break;
             }
             case SDL_TEXTINPUT: {
-                if (renderer_.overlay().started() && renderer_.show_debug) overlay_typed_ += e.text.text;
+                if (renderer_.overlay().started() && renderer_.show_debug)
+                    overlay_typed_ += e.text.text;
                 if (TextInput* t = ui_.active_text_input(); t && t->focused) {
                     t->composition.clear();
                     t->text += e.text.text;
@@ -367,7 +378,8 @@ void SdlDisplay::pace() {
         last_present_.time_since_epoch().count() != 0) {
         // Without a vsync that blocks (Xvfb, some drivers) the loop would spin flat out.
         const auto frame = std::chrono::duration<double>(1.0 / engine_.target_framerate());
-        const auto due = last_present_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+        const auto due =
+            last_present_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
         if (now < due - std::chrono::microseconds(500)) std::this_thread::sleep_until(due);
     }
     last_present_ = std::chrono::steady_clock::now();

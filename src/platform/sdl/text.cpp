@@ -24,7 +24,8 @@ bool readable(const std::string& path) {
 bool same_family(std::string a, std::string b) {
     auto squash = [](std::string& s) {
         std::erase_if(s, [](char c) { return c == ' ' || c == '-'; });
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     };
     squash(a);
     squash(b);
@@ -47,20 +48,17 @@ bool match(FcConfig* config, const char* query, const char* family, bool want_ja
     FcChar8* file = nullptr;
     if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
         FcChar8* name = nullptr;
-        for (int i = 0; !ok && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch;
-             ++i)
+        for (int i = 0; !ok && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i)
             if (family && same_family(reinterpret_cast<const char*>(name), family)) ok = true;
         if (!ok && want_japanese) {
             FcLangSet* langs = nullptr;
             if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch && langs)
-                ok = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) ==
-                     FcLangEqual;
+                ok = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
         }
         if (ok) {
             out.path = reinterpret_cast<const char*>(file);
             int index = 0;
-            if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch)
-                out.index = index;
+            if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
             if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch)
                 out.family = reinterpret_cast<const char*>(name);
             ok = readable(out.path);
@@ -163,14 +161,16 @@ std::vector<char32_t> decode_utf8(std::string_view s) {
 void pop_utf8(std::string& text) {
     if (text.empty()) return;
     std::size_t n = text.size() - 1;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
     text.erase(n);
 }
 
 void truncate_utf8(std::string& text, std::size_t max_bytes) {
     if (text.size() <= max_bytes) return;
     std::size_t n = max_bytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
     text.erase(n);
 }
 
@@ -186,10 +186,10 @@ bool is_cjk(char32_t cp) {
 }
 // Japanese punctuation that must not begin a line.
 bool no_break_before(char32_t cp) {
-    static constexpr char32_t kList[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'）', U'」',
-                                         U'』', U'ー', U'…', U'〜', U'ッ', U'っ', U'ゃ', U'ゅ',
-                                         U'ょ', U'ャ', U'ュ', U'ョ', U'ぁ', U'ぃ', U'ぅ', U'ぇ',
-                                         U'ぉ', U'】', U'・'};
+    static constexpr char32_t kList[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'）',
+                                         U'」', U'』', U'ー', U'…',  U'〜', U'ッ', U'っ',
+                                         U'ゃ', U'ゅ', U'ょ', U'ャ', U'ュ', U'ョ', U'ぁ',
+                                         U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'】', U'・'};
     return std::find(std::begin(kList), std::end(kList), cp) != std::end(kList);
 }
 }  // namespace
@@ -207,7 +207,9 @@ static bool proportional_latin(bool fixed, char32_t cp) {
     return fixed && cp >= 0x21 && cp <= 0x7E && !(cp >= U'0' && cp <= U'9');
 }
 
-GlyphAtlas::~GlyphAtlas() { close(); }
+GlyphAtlas::~GlyphAtlas() {
+    close();
+}
 
 bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -291,7 +293,8 @@ TTF_Font* GlyphAtlas::font_for(char32_t cp, int px, bool bold) {
                     int index = 0;
                     FcPatternGetInteger(m, FC_INDEX, 0, &index);
                     if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
-                        fallback_ = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), 32, index);
+                        fallback_ =
+                            TTF_OpenFontIndex(reinterpret_cast<const char*>(file), 32, index);
                     FcPatternDestroy(m);
                 }
                 FcCharSetDestroy(cs);
@@ -324,7 +327,9 @@ const GlyphAtlas::Metrics& GlyphAtlas::metrics(int px, bool bold) {
     return metrics_.emplace(key, m).first->second;
 }
 
-float GlyphAtlas::ascent(int px, bool bold) { return static_cast<float>(metrics(px, bold).ascent); }
+float GlyphAtlas::ascent(int px, bool bold) {
+    return static_cast<float>(metrics(px, bold).ascent);
+}
 
 const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
     const Key key{cp, px, bold};
@@ -420,7 +425,8 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
     std::size_t break_at = 0;  // 0: no break opportunity on this line
     auto width_of = [](const std::vector<Item>& line, std::size_t from, std::size_t to) {
         float w = 0.0f;
-        for (std::size_t i = from; i < to; ++i) w += static_cast<float>(line[i].g->advance);
+        for (std::size_t i = from; i < to; ++i)
+            w += static_cast<float>(line[i].g->advance);
         return w;
     };
     for (char32_t cp : decode_utf8(text)) {
@@ -456,12 +462,15 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
         std::size_t end = line.size();
-        while (end > 0 && line[end - 1].cp == U' ') --end;  // trailing spaces do not count
+        while (end > 0 && line[end - 1].cp == U' ')
+            --end;  // trailing spaces do not count
         block.line_starts.push_back(block.glyphs.size());
         float x = 0.0f;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const Glyph* g = line[i].g;
-            if (g->w > 0) block.glyphs.push_back({g, x + static_cast<float>(g->left), y + static_cast<float>(g->top)});
+            if (g->w > 0)
+                block.glyphs.push_back(
+                    {g, x + static_cast<float>(g->left), y + static_cast<float>(g->top)});
             x += static_cast<float>(g->advance);
         }
         const float w = width_of(line, 0, end);

@@ -47,9 +47,9 @@ struct PlacedGlyph {
 
 struct TextBlock {
     std::vector<PlacedGlyph> glyphs;
-    std::vector<float> line_widths;  // per line, for alignment
+    std::vector<float> line_widths;        // per line, for alignment
     std::vector<std::size_t> line_starts;  // index into glyphs where each line begins
-    float width = 0, height = 0;     // in raster pixels
+    float width = 0, height = 0;           // in raster pixels
     float line_height = 0;
     float caret_x = 0, caret_y = 0;  // after the last glyph
 };
