@@ -250,6 +250,13 @@ int main(int argc, char** argv) {
         self = path;
     }
 
+    // Holding a connection to the display for the whole run keeps an X server from resetting
+    // (and turning clients away) each time a child closes its window.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_window: no display (%s); run it under xvfb-run\n",
+                     SDL_GetError());
+        return 1;
+    }
     std::vector<double> es, ef, em, gs, gf, gm;
     int jellies = -1;
     for (int r = 0; r < rounds; ++r) {
@@ -281,5 +288,6 @@ int main(int argc, char** argv) {
     std::printf("at 60 fps the game's frame uses %.0f%% of a frame\n",
                 median(gf) / (1000.0 / 60) * 100);
     std::printf("check: %d jellyfish in the tank\n", jellies);
+    SDL_Quit();
     return 0;
 }

@@ -7,7 +7,7 @@ rm -rf "$work"
 mkdir -p "$work"
 # Software GL works everywhere; no sound card is needed.
 export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-xvfb-run -a -s "-screen 0 1080x1920x24" \
+xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" \
   "$nerilune" --script "$script" --window --data-dir "$work" >"$work/run.txt" 2>&1 || {
   cat "$work/run.txt"
   echo "smoke: the scripted run failed"

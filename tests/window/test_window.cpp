@@ -186,7 +186,7 @@ void PrintTo(const WindowSize& s, std::ostream* os) {
 class Capture : public Window, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(Capture, IsTheLogicalScreenTopRowFirstWhateverTheWindow) {
-    open(GetParam().w, GetParam().h);
+    ASSERT_NO_FATAL_FAILURE(open(GetParam().w, GetParam().h));
     plate("top_left", {0, 0, 100, 100}, {1, 1, 1, 1});
     plate("bottom_right", {620, 1180, 100, 100}, {1, 0, 0, 1});
     frames(1);
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Capture,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Window, ScreenshotIsAPngOfTheLogicalScreenAndAMissingFolderFails) {
-    open(540, 960);
+    ASSERT_NO_FATAL_FAILURE(open(540, 960));
     EXPECT_FALSE(display->save_screenshot("/tmp/never.png")) << "nothing drawn yet";
     plate("p", {0, 0, 360, 1280}, {0.2f, 0.8f, 0.4f, 1});
     frames(1);
@@ -227,7 +227,7 @@ TEST_F(Window, ScreenshotIsAPngOfTheLogicalScreenAndAMissingFolderFails) {
 }
 
 TEST_F(Window, BusyIndicatorStaysOutOfCaptures) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     label("l", {0, 600, 720, 80}, "busy", Align::center);
     frames(1);
     const Picture before = picture();
@@ -241,7 +241,7 @@ TEST_F(Window, BusyIndicatorStaysOutOfCaptures) {
 
 TEST_F(Window, MouseMapsThroughTheLetterboxToTheLogicalScreen) {
     // 900 x 900: the 506 x 900 logical screen sits in the middle with bars left and right.
-    open(900, 900);
+    ASSERT_NO_FATAL_FAILURE(open(900, 900));
     PointerInput& p = engine->pointer();
     mouse(SDL_MOUSEBUTTONDOWN, 450, 450);
     ASSERT_TRUE(display->poll_events());
@@ -268,7 +268,7 @@ TEST_F(Window, MouseMapsThroughTheLetterboxToTheLogicalScreen) {
 }
 
 TEST_F(Window, OneTouchAtATimeDrivesThePointer) {
-    open(540, 960);
+    ASSERT_NO_FATAL_FAILURE(open(540, 960));
     PointerInput& p = engine->pointer();
     finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is ignored
@@ -290,7 +290,7 @@ TEST_F(Window, OneTouchAtATimeDrivesThePointer) {
 }
 
 TEST_F(Window, ClosingTheWindowEndsPolling) {
-    open(540, 960);
+    ASSERT_NO_FATAL_FAILURE(open(540, 960));
     ASSERT_TRUE(display->poll_events());
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -299,7 +299,7 @@ TEST_F(Window, ClosingTheWindowEndsPolling) {
 }
 
 TEST_F(Window, FocusedFieldTakesTypingCompositionAndKeys) {
-    open(540, 960);
+    ASSERT_NO_FATAL_FAILURE(open(540, 960));
     TextInput* input = nullptr;
     {
         Engine::BuildScope scope(*engine);
@@ -344,7 +344,7 @@ TEST_F(Window, FocusedFieldTakesTypingCompositionAndKeys) {
 // What is drawn
 
 TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     demo::build(*engine, demo::Options{0, 8, false});
     std::vector<Model*> jellies;
     for (Object* o : engine->all_objects()) {
@@ -374,7 +374,7 @@ TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
 }
 
 TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     std::vector<Pixel> tops;
     for (int bg = 0; bg < 8; ++bg) {
         const std::string scene = "bg" + std::to_string(bg);
@@ -397,7 +397,7 @@ TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
 }
 
 TEST_F(Window, FaderCoversEverythingAtItsDarkest) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     engine->register_scene("demo", [](Engine& e) { demo::build(e); });
     engine->load_scene_now("demo");
     frames(2);
@@ -408,7 +408,7 @@ TEST_F(Window, FaderCoversEverythingAtItsDarkest) {
 }
 
 TEST_F(Window, LabelsAlignWrapAndShowJapanese) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const Rect line{40, 100, 640, 80};
     label("left", line, "くらげ", Align::left);
     label("right", {line.x, 300, line.w, line.h}, "くらげ", Align::right);
@@ -432,7 +432,7 @@ TEST_F(Window, LabelsAlignWrapAndShowJapanese) {
 }
 
 TEST_F(Window, HiddenObjectsAreNotDrawn) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     Object& shown = plate("shown", {100, 100, 200, 200}, {1, 1, 1, 1});
     Object& hidden = plate("hidden", {400, 100, 200, 200}, {1, 1, 1, 1});
     hidden.set_active(false);
@@ -457,7 +457,7 @@ public:
 };
 
 TEST_F(Window, OverlayDrawersAreCalledEachFrameAndDrawnOnTop) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     frames(1);
     const float empty = picture().mean_luma(100, 1000, 300, 120);
     Overlay* overlay = nullptr;
