@@ -209,8 +209,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Capture,
 
 TEST_F(Window, ScreenshotIsAPngOfTheLogicalScreenAndAMissingFolderFails) {
     ASSERT_NO_FATAL_FAILURE(open(540, 960));
-    EXPECT_FALSE(display->save_screenshot("/tmp/never.png")) << "nothing drawn yet";
     plate("p", {0, 0, 360, 1280}, {0.2f, 0.8f, 0.4f, 1});
+    // Before any frame, the capture draws the screen as it stands.
+    Picture first;
+    ASSERT_TRUE(display->read_pixels(first.rgba));
+    EXPECT_GT(first.at(100, 640).g, 150);
     frames(1);
     const auto dir = std::filesystem::temp_directory_path() / "nl_window_test";
     std::filesystem::create_directories(dir);

@@ -76,6 +76,8 @@ public:
 
     bool read_pixels(std::vector<std::uint8_t>& rgba) override {
         SDL_GL_MakeCurrent(window_, context_);
+        // Asked before any frame (right after the window opened): draw what there is now.
+        if (!renderer_.has_frame()) render();
         return renderer_.read_pixels(rgba);
     }
 
@@ -115,7 +117,12 @@ bool SdlDisplay::open(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int tries = 0;
+    // An X server that just lost its last client resets and turns connections away for a
+    // moment (a scripted restart under Xvfb): a display that is named is worth a few tries.
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && std::getenv("DISPLAY") && ++tries < 10)
+        SDL_Delay(50);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         error = std::string("no display to open a window on (") + SDL_GetError() +
                 "); run with --script FILE for a headless run";
         return false;
