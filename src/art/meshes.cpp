@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace nl::art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kTau = 2.0f * kPi;
 
 Vec4 rgb(unsigned hex, float a) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
@@ -24,92 +26,72 @@ Vec3 rgb3(unsigned hex) {
     return Vec3(rgb(hex, 1.0f));
 }
 
-// Kind by kind: the moon jelly pale and ringed, the purple one with long oral arms, the big
-// striped sea nettle, the spotted one, the amber one with many threads, the comb jelly clear
-// with rainbow rows, the flower hat with coloured tips, the big pink-violet night-light.
+// A fixed sequence in 0..1: the same models in every run.
+float hash01(int i, int salt) {
+    std::uint32_t x = static_cast<std::uint32_t>(i) * 0x9E3779B1u +
+                      static_cast<std::uint32_t>(salt) * 0x85EBCA77u + 0x68E31DA4u;
+    x ^= x >> 15;
+    x *= 0x2C1B3C6Du;
+    x ^= x >> 12;
+    x *= 0x297A2D39u;
+    x ^= x >> 15;
+    return static_cast<float>(x & 0xFFFFFFu) / 16777216.0f;
+}
+
+float smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+Vec4 mix(const Vec4& a, const Vec4& b, float t) {
+    return a + (b - a) * t;
+}
+
+// Kind by kind, after the animals: the clear moon jelly, the violet one with long frilled arms,
+// the big striped sea nettle, the spotted lagoon jelly, the pink-orange one with many threads,
+// the clear comb jelly, the flower hat with its coloured tips, the big mauve stinger.
 const std::array<JellyLook, 8>& looks() {
     static const std::array<JellyLook, 8> table = [] {
         std::array<JellyLook, 8> t{};
-        t[0] = {rgb(0xBFE6FF, 0.22f),
-                rgb(0xD8F2FF, 0.9f),
-                rgb(0xCFE9FF, 0.45f),
-                rgb(0xF3B8E8, 0.65f),
-                0.85f,
-                0.45f,
-                16,
-                0.55f,
-                8,
-                0.75f};
-        t[1] = {rgb(0xB58CFF, 0.26f),
-                rgb(0xE2C9FF, 0.9f),
-                rgb(0xC9A6FF, 0.5f),
-                rgb(0x8C5CE6, 0.55f),
-                1.1f,
-                0.6f,
-                4,
-                1.0f,
-                8,
-                0.7f};
-        t[2] = {rgb(0xFF9A6B, 0.28f),
-                rgb(0xFFD2B0, 0.95f),
-                rgb(0xFF7A5C, 0.55f),
-                rgb(0xFFC29A, 0.55f),
-                1.6f,
-                0.5f,
-                24,
-                1.5f,
-                24,
-                0.5f};
-        t[3] = {rgb(0xE8C98A, 0.3f),
-                rgb(0xFFF0C8, 0.85f),
-                rgb(0xD9B774, 0.5f),
-                rgb(0xF5E6C0, 0.35f),
-                0.85f,
-                0.62f,
-                0,
-                0.7f,
-                8,
-                0.9f};
-        t[4] = {rgb(0xFFC46B, 0.25f),
-                rgb(0xFFE6B0, 0.9f),
-                rgb(0xFFB35C, 0.45f),
-                rgb(0xFFDDA0, 0.5f),
-                1.1f,
-                0.5f,
-                28,
-                1.3f,
-                16,
-                0.65f};
-        t[5] = {rgb(0xD9F7FF, 0.14f),
-                rgb(0xE8FDFF, 0.8f),
-                rgb(0xBFEFFF, 0.35f),
-                rgb(0xFFFFFF, 0.9f),
-                0.8f,
-                1.15f,
-                0,
-                0.3f,
-                2,
-                0.55f};
-        t[6] = {rgb(0xB9F5D8, 0.2f),
-                rgb(0xE6FFF2, 0.9f),
-                rgb(0xFF8FC8, 0.6f),
-                rgb(0x9BE8C0, 0.5f),
-                1.1f,
-                0.55f,
-                30,
-                0.5f,
-                12,
-                0.85f};
-        t[7] = {rgb(0xF29BD9, 0.3f),
-                rgb(0xFFD0F2, 0.95f),
-                rgb(0xE07AC8, 0.55f),
-                rgb(0xFFB0E6, 0.55f),
-                1.6f,
-                0.55f,
-                8,
-                1.8f,
-                16,
-                0.6f};
+        auto set = [&](int kind, Vec4 body, Vec4 rim, Vec4 tentacle, Vec4 inner, float size,
+                       float height, int tentacles, float length, int lobes, float rate,
+                       Vec4 light) {
+            JellyLook& l = t[static_cast<std::size_t>(kind - 1)];
+            l.body = body;
+            l.rim = rim;
+            l.tentacle = tentacle;
+            l.inner = inner;
+            l.size = size;
+            l.bell_height = height;
+            l.tentacles = tentacles;
+            l.tentacle_length = length;
+            l.lobes = lobes;
+            l.pulse_rate = rate;
+            l.light = light;
+        };
+        set(1, rgb(0xCFEFFF, 0.13f), rgb(0xE6F7FF, 0.8f), rgb(0xE8F4FF, 0.55f),
+            rgb(0xFF78BC, 0.95f), 0.95f, 0.26f, 0, 0.08f, 8, 0.7f, rgb(0xBFE8FF, 0.3f));
+        set(2, rgb(0x9C80FF, 0.3f), rgb(0xDCCBFF, 0.9f), rgb(0xB89CFF, 0.5f), rgb(0x7B52F0, 0.7f),
+            1.15f, 0.62f, 0, 1.7f, 16, 0.65f, rgb(0xD0B8FF, 0.4f));
+        set(3, rgb(0xFF8F52, 0.34f), rgb(0xFFD2A6, 0.95f), rgb(0xD8412E, 0.62f),
+            rgb(0xFFE8CC, 0.6f), 2.4f, 0.5f, 24, 2.2f, 32, 0.5f, rgb(0xFFC890, 0.35f));
+        set(4, rgb(0x7E5430, 0.45f), rgb(0xD8B888, 0.5f), rgb(0xC8E4FF, 0.75f), rgb(0xFFFFFF, 0.9f),
+            0.9f, 0.72f, 0, 0.5f, 8, 0.95f, rgb(0xFFE0A8, 0.15f));
+        set(5, rgb(0xFFA282, 0.3f), rgb(0xFFDCCB, 0.9f), rgb(0xFFA0AE, 0.5f), rgb(0xFFC6B4, 0.65f),
+            1.2f, 0.46f, 32, 1.8f, 16, 0.65f, rgb(0xFFD0B8, 0.35f));
+        set(6, rgb(0xDDF6FF, 0.12f), rgb(0xEFFFFF, 0.8f), rgb(0xDDF6FF, 0.2f), rgb(0xFFFFFF, 0.9f),
+            0.85f, 1.3f, 0, 0.0f, 2, 0.55f, rgb(0xE0F8FF, 0.25f));
+        set(7, rgb(0xC8FFE8, 0.16f), rgb(0xE6FFF4, 0.85f), rgb(0xE4FFF2, 0.45f),
+            rgb(0xC6F060, 0.75f), 1.15f, 0.58f, 36, 0.55f, 12, 0.85f, rgb(0xD8FFE8, 0.3f));
+        set(8, rgb(0xE070C4, 0.42f), rgb(0xFFC8EE, 0.95f), rgb(0xE07CC8, 0.6f),
+            rgb(0x8A2472, 0.85f), 2.4f, 0.68f, 8, 3.0f, 16, 0.55f, rgb(0xFFB8E8, 0.4f));
+        // The comb jelly does not pulse: it rows with its combs, and has nothing long to trail.
+        t[5].pulse_depth = 0.12f;
+        t[5].trail = 0.4f;
+        t[5].sway = 0.5f;
+        t[0].sway = 0.6f;
+        t[3].pulse_depth = 0.8f;
+        t[6].sway = 0.6f;
         return t;
     }();
     return table;
@@ -117,9 +99,10 @@ const std::array<JellyLook, 8>& looks() {
 
 struct Builder {
     Mesh mesh;
+    std::uint32_t next() const { return static_cast<std::uint32_t>(mesh.vertices.size()); }
     std::uint32_t add(const MeshVertex& v) {
         mesh.vertices.push_back(v);
-        return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+        return next() - 1;
     }
     void tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         mesh.indices.insert(mesh.indices.end(), {a, b, c});
@@ -128,264 +111,591 @@ struct Builder {
         tri(a, b, c);
         tri(a, c, d);
     }
+    // A grid of (rows + 1) x (cols + 1) vertices added row by row from `first`.
+    void grid(std::uint32_t first, int rows, int cols) {
+        const std::uint32_t row = static_cast<std::uint32_t>(cols) + 1;
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) {
+                const std::uint32_t a =
+                    first + static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
+                quad(a, a + 1, a + row + 1, a + row);
+            }
+    }
 };
 
-// Bell profile: apex (v = 0) to rim (v = 1), with a slight flare and scallops at the rim.
-Vec3 bell_point(const JellyLook& look, float v, float theta, float shrink) {
-    const float radius = look.size * 0.5f * shrink;
-    const float height = look.size * look.bell_height * shrink;
-    const float a = v * kPi * 0.5f * 1.04f;
-    float r = radius * std::sin(a) * (1.0f + 0.07f * std::pow(v, 4.0f));
-    r *= 1.0f + 0.035f * std::pow(v, 6.0f) * std::cos(static_cast<float>(look.lobes) * theta);
-    const float y = height * (std::cos(a) - 0.35f);
-    return {r * std::cos(theta), y, r * std::sin(theta)};
+MeshVertex vertex(Vec3 p, Vec3 n, Vec4 c, float along, float seed, float part) {
+    MeshVertex v;
+    v.position = p;
+    v.normal = glm::length(n) > 1e-6f ? glm::normalize(n) : Vec3(0, 1, 0);
+    v.color = glm::clamp(c, Vec4(0.0f), Vec4(1.0f));
+    v.along = along;
+    v.seed = seed;
+    v.part = part;
+    return v;
 }
 
-void add_bell(Builder& b, const JellyLook& look, int kind) {
-    constexpr int kRings = 16;
-    constexpr int kSegments = 64;
-    const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-    for (int i = 0; i <= kRings; ++i) {
-        const float v = static_cast<float>(i) / kRings;
-        for (int j = 0; j <= kSegments; ++j) {
-            const float theta = 2.0f * kPi * static_cast<float>(j) / kSegments;
-            MeshVertex mv;
-            mv.position = bell_point(look, v, theta, 1.0f);
-            // Normal from the neighbours along the surface.
-            const Vec3 dv = bell_point(look, std::min(1.0f, v + 0.01f), theta, 1.0f) -
-                            bell_point(look, std::max(0.0f, v - 0.01f), theta, 1.0f);
-            const Vec3 dt = bell_point(look, std::max(v, 0.02f), theta + 0.01f, 1.0f) -
-                            bell_point(look, std::max(v, 0.02f), theta - 0.01f, 1.0f);
-            Vec3 n = glm::cross(dt, dv);
-            if (glm::length(n) < 1e-8f) n = Vec3(0, 1, 0);
-            n = glm::normalize(n);
-            if (glm::dot(n, mv.position - Vec3(0, -look.size * 0.3f, 0)) < 0) n = -n;
-            mv.normal = n;
-            Vec4 c = look.body;
-            if (kind == 3 || kind == 5) {  // radial stripes
-                const float s = 0.5f + 0.5f * std::cos(16.0f * theta);
-                c = Vec4(Vec3(c) * (0.75f + 0.35f * s), c.a * (0.85f + 0.3f * s));
-            }
-            // Thicker towards the rim, where the light catches.
-            c.a *= 0.75f + 0.5f * v * v;
-            mv.color = c;
-            mv.along = v;
-            mv.part = static_cast<float>(Part::bell);
-            b.add(mv);
+float part_of(Part p) {
+    return static_cast<float>(p);
+}
+
+// Models are built with the bell's axis along +y and turned onto +z at the end.
+using Surface = std::function<Vec3(float u, float v)>;
+
+// A surface sampled on a grid; normals by differences, turned away from `inside`.
+void add_surface(Builder& b, const Surface& f, int rows, int cols, Vec3 inside,
+                 const std::function<Vec4(float u, float v)>& colour,
+                 const std::function<float(float v)>& along, Part part) {
+    const std::uint32_t first = b.next();
+    constexpr float e = 0.004f;
+    for (int i = 0; i <= rows; ++i) {
+        const float v = static_cast<float>(i) / static_cast<float>(rows);
+        for (int j = 0; j <= cols; ++j) {
+            const float u = static_cast<float>(j) / static_cast<float>(cols);
+            const Vec3 p = f(u, v);
+            const Vec3 du = f(u + e, std::max(v, 0.02f)) - f(u - e, std::max(v, 0.02f));
+            const Vec3 dv = f(u, std::min(1.0f, v + e)) - f(u, std::max(0.0f, v - e));
+            Vec3 n = glm::cross(du, dv);
+            if (glm::length(n) < 1e-9f) n = p - inside;
+            if (glm::dot(n, p - inside) < 0.0f) n = -n;
+            b.add(vertex(p, n, colour(u, v), along(v), u, part_of(part)));
         }
     }
-    const std::uint32_t row = kSegments + 1;
-    for (int i = 0; i < kRings; ++i)
-        for (int j = 0; j < kSegments; ++j) {
-            const std::uint32_t a =
-                first + static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
-            b.quad(a, a + 1, a + row + 1, a + row);
-        }
+    b.grid(first, rows, cols);
 }
 
-// A strip hanging from `root`, as two crossed ribbons so it reads from every side.
-void add_strip(Builder& b, Vec3 root, float length, float width_root, float width_tip,
-               Vec4 color_root, Vec4 color_tip, float seed, Part part, float curl) {
-    constexpr int kSteps = 14;
+// --- the bell
+
+struct Bell {
+    float radius;
+    float height;
+    int lobes;
+    float flare;  // how far the margin turns outwards
+    // The surface point at v (apex 0 .. margin 1) and angle theta.
+    Vec3 at(float v, float theta) const {
+        const float a = v * kPi * 0.5f * 1.06f;
+        float r = radius * std::sin(a) * (1.0f + flare * std::pow(v, 4.0f));
+        r *= 1.0f + 0.045f * std::pow(v, 6.0f) *
+                        std::max(0.0f, std::cos(static_cast<float>(lobes) * theta));
+        const float y = height * (std::cos(a) - 0.3f);
+        return {r * std::cos(theta), y, r * std::sin(theta)};
+    }
+    Vec3 normal(float v, float theta) const {
+        const Vec3 p = at(v, theta);
+        return glm::normalize(p - Vec3(0.0f, -height * 0.6f, 0.0f));
+    }
+    float rim_y() const { return at(1.0f, 0.0f).y; }
+    float rim_r() const { return glm::length(Vec3(at(1.0f, 0.0f).x, 0, at(1.0f, 0.0f).z)); }
+};
+
+Bell bell_of(const JellyLook& look) {
+    Bell bell{look.size * 0.5f, look.size * look.bell_height, look.lobes, 0.07f};
+    return bell;
+}
+
+// The bell's own colouring, kind by kind: stripes, canals, a deeper top.
+Vec4 bell_colour(int kind, const JellyLook& look, float theta, float v) {
+    Vec4 c = look.body;
+    const auto radial = [&](float n, float sharp) {
+        return smooth(sharp, 1.0f, 0.5f + 0.5f * std::cos(n * theta));
+    };
+    switch (kind) {
+        case 1: {  // faint canals from the middle to the margin
+            const float canal = radial(16.0f, 0.9f) * smooth(0.25f, 0.5f, v);
+            c = mix(c, rgb(0xFFFFFF, 0.32f), canal * 0.7f);
+            break;
+        }
+        case 2: {
+            c = mix(rgb(0x7A5CE8, 0.42f), c, smooth(0.0f, 0.6f, v));
+            c = mix(c, rgb(0xE8DCFF, 0.42f), radial(32.0f, 0.9f) * 0.6f * v);
+            break;
+        }
+        case 3: {  // dark stripes in pairs, radiating from a pale top
+            const float stripe = radial(16.0f, 0.55f) * smooth(0.12f, 0.35f, v);
+            c = mix(c, rgb(0x9E2A1C, 0.62f), stripe);
+            c = mix(rgb(0xFFD6B0, 0.36f), c, smooth(0.0f, 0.22f, v));
+            c = mix(c, rgb(0x7A1C14, 0.66f), smooth(0.9f, 1.0f, v) * 0.7f);
+            break;
+        }
+        case 4:
+            c = mix(rgb(0x8A5A2C, 0.58f), c, smooth(0.0f, 0.7f, v));
+            c = mix(c, rgb(0xF0D8A8, 0.4f), smooth(0.85f, 1.0f, v) * 0.6f);
+            break;
+        case 5: {  // thin red stripes on pink-orange
+            const float stripe = radial(16.0f, 0.85f) * smooth(0.1f, 0.3f, v);
+            c = mix(c, rgb(0xFF5A6A, 0.5f), stripe);
+            c = mix(c, rgb(0xFFD0B8, 0.32f), smooth(0.0f, 0.5f, 1.0f - v) * 0.6f);
+            break;
+        }
+        case 7: {  // four yellow-green canals and a clear body
+            const float canal = radial(4.0f, 0.97f) * smooth(0.1f, 0.3f, v);
+            c = mix(c, rgb(0xC8F060, 0.55f), canal);
+            break;
+        }
+        case 8:
+            c = mix(rgb(0xC868B8, 0.46f), c, smooth(0.0f, 0.6f, v));
+            break;
+        default:
+            break;
+    }
+    // Thicker towards the margin, where the light catches.
+    c.a *= 0.7f + 0.55f * v * v;
+    return c;
+}
+
+void add_bell(Builder& b, const JellyLook& look, int kind, const Bell& bell) {
+    const int cols = kind == 3 || kind == 5 ? 96 : 72;
+    add_surface(
+        b, [&](float u, float v) { return bell.at(v, u * kTau); }, 16, cols,
+        Vec3(0.0f, -bell.height * 0.6f, 0.0f),
+        [&](float u, float v) { return bell_colour(kind, look, u * kTau, v); },
+        [](float v) { return v; }, Part::bell);
+}
+
+// --- hanging parts
+
+// A strip from a path, as two crossed ribbons so it reads from every side. `width(t)` and
+// `colour(t)` along it; `light_tip` adds a glowing bead at the end.
+void add_thread(Builder& b, const std::function<Vec3(float)>& path, int steps,
+                const std::function<float(float)>& width, const std::function<Vec4(float)>& colour,
+                float seed, Part part) {
+    const Vec3 root = path(0.0f);
     const Vec3 out = glm::length(Vec3(root.x, 0, root.z)) > 1e-5f
                          ? glm::normalize(Vec3(root.x, 0, root.z))
-                         : Vec3(1, 0, 0);
+                         : Vec3(std::cos(seed * kTau), 0, std::sin(seed * kTau));
     const Vec3 side(-out.z, 0, out.x);
     for (int ribbon = 0; ribbon < 2; ++ribbon) {
         const Vec3 across = ribbon == 0 ? side : out;
-        const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-        for (int i = 0; i <= kSteps; ++i) {
-            const float t = static_cast<float>(i) / kSteps;
-            // Hangs down, drifting slightly inwards and curling with `curl`.
-            const Vec3 centre = root + Vec3(0, -length * t, 0) - out * (0.08f * length * t * t) +
-                                side * (curl * std::sin(t * kPi * 2.0f) * 0.05f * length);
-            const float w = width_root + (width_tip - width_root) * t;
-            const Vec4 c = color_root + (color_tip - color_root) * t;
-            for (int k = 0; k < 2; ++k) {
-                MeshVertex mv;
-                mv.position = centre + across * (k == 0 ? -w : w) * 0.5f;
-                mv.normal = glm::cross(across, Vec3(0, 1, 0));
-                if (glm::length(mv.normal) < 1e-5f) mv.normal = Vec3(0, 0, 1);
-                mv.normal = glm::normalize(mv.normal);
-                mv.color = c;
-                mv.along = t;
-                mv.seed = seed;
-                mv.part = static_cast<float>(part);
-                b.add(mv);
-            }
+        const std::uint32_t first = b.next();
+        for (int i = 0; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            const Vec3 centre = path(t);
+            const float w = width(t) * 0.5f;
+            const Vec3 n = ribbon == 0 ? out : -side;
+            for (int k = 0; k < 2; ++k)
+                b.add(vertex(centre + across * (k == 0 ? -w : w), n, colour(t), t, seed,
+                             part_of(part)));
         }
-        for (int i = 0; i < kSteps; ++i) {
+        for (int i = 0; i < steps; ++i) {
             const std::uint32_t a = first + static_cast<std::uint32_t>(i) * 2;
             b.quad(a, a + 1, a + 3, a + 2);
         }
     }
 }
 
-// A flat ring lying in the bell (the moon jelly's four rings).
-void add_ring(Builder& b, Vec3 centre, float radius, float thickness, Vec4 color) {
-    constexpr int kSegments = 28;
-    const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-    for (int j = 0; j <= kSegments; ++j) {
-        const float a = 2.0f * kPi * static_cast<float>(j) / kSegments;
-        const Vec3 dir(std::cos(a), 0, std::sin(a));
-        for (int k = 0; k < 2; ++k) {
-            MeshVertex mv;
-            mv.position = centre + dir * (radius + (k == 0 ? -thickness : thickness) * 0.5f);
-            mv.normal = Vec3(0, 1, 0);
-            mv.color = color;
-            mv.along = 0.5f;
-            mv.part = static_cast<float>(Part::inner);
-            b.add(mv);
+// A frilled oral arm: two crossed ribbons whose edges ruffle and catch the light, twisting
+// slowly as they hang.
+void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colour, Vec4 edge,
+                     float seed, float frills, float twist, float spread) {
+    constexpr int kSteps = 28;
+    const float spin0 = seed * kTau;
+    auto centre = [&](float t) {
+        const float a = spin0 + twist * t * kTau;
+        return root +
+               Vec3(std::cos(a) * width * 0.5f * t, -length * t, std::sin(a) * width * 0.5f * t) +
+               Vec3(root.x, 0.0f, root.z) * (spread * t);
+    };
+    for (int ribbon = 0; ribbon < 2; ++ribbon) {
+        const std::uint32_t first = b.next();
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            const float a = spin0 + static_cast<float>(ribbon) * kPi * 0.5f + twist * t * kPi;
+            const Vec3 across(std::cos(a), 0.0f, std::sin(a));
+            const Vec3 fold(-across.z, 0.0f, across.x);
+            const float ruffle = std::sin(t * frills * kTau + static_cast<float>(ribbon));
+            const float w = width * (1.0f - 0.6f * t) * (0.8f + 0.2f * ruffle) * 0.5f;
+            const float fade = 1.0f - 0.75f * t * t * t;
+            const Vec3 c = centre(t);
+            Vec4 mid = colour;
+            mid.a *= fade;
+            Vec4 rim = edge;
+            rim.a *= fade;
+            for (int k = 0; k < 3; ++k) {
+                const float s = static_cast<float>(k - 1);
+                const float wave = std::sin(t * frills * kTau * 2.0f + s * 1.7f + seed * 5.0f);
+                const Vec3 p = c + across * (s * w) + fold * (std::abs(s) * w * 0.55f * wave);
+                b.add(vertex(p, fold, k == 1 ? mid : rim, t, seed, part_of(Part::inner)));
+            }
         }
-    }
-    for (int j = 0; j < kSegments; ++j) {
-        const std::uint32_t a = first + static_cast<std::uint32_t>(j) * 2;
-        b.quad(a, a + 1, a + 3, a + 2);
+        for (int i = 0; i < kSteps; ++i) {
+            const std::uint32_t a = first + static_cast<std::uint32_t>(i) * 3;
+            b.quad(a, a + 1, a + 4, a + 3);
+            b.quad(a + 1, a + 2, a + 5, a + 4);
+        }
     }
 }
 
-// A small disc just outside the bell's surface (spots and warts).
-void add_spot(Builder& b, Vec3 at, Vec3 normal, float radius, Vec4 color) {
+// A curtain of fine threads hanging from the margin: stripes of colour and gaps around the rim.
+void add_fringe(Builder& b, const Bell& bell, int threads, float length, Vec4 colour) {
+    const int cols = threads * 2;
+    const std::uint32_t first = b.next();
+    constexpr int kRows = 3;
+    for (int i = 0; i <= kRows; ++i) {
+        const float t = static_cast<float>(i) / kRows;
+        for (int j = 0; j <= cols; ++j) {
+            const float theta = kTau * static_cast<float>(j) / static_cast<float>(cols);
+            const Vec3 rim = bell.at(1.0f, theta) * 0.985f;
+            const Vec3 out = glm::normalize(Vec3(rim.x, 0.0f, rim.z));
+            const float len = length * (0.75f + 0.5f * hash01(j / 2, 11));
+            const Vec3 p = rim + Vec3(0.0f, -len * t, 0.0f) - out * (0.1f * len * t);
+            Vec4 c = colour;
+            c.a *= (j % 2 == 0 ? 1.0f : 0.0f) * (1.0f - 0.6f * t);
+            b.add(vertex(p, out, c, t, static_cast<float>(j) / static_cast<float>(cols),
+                         part_of(Part::tentacle)));
+        }
+    }
+    b.grid(first, kRows, cols);
+}
+
+// --- markings on the bell
+
+// A small soft disc lying just outside (or, with `depth` < 0, inside) the bell.
+void add_spot(Builder& b, const Bell& bell, float v, float theta, float radius, Vec4 colour,
+              float part, float depth = 0.006f) {
     constexpr int kSegments = 10;
-    const Vec3 t1 = glm::normalize(glm::abs(normal.y) < 0.9f ? glm::cross(normal, Vec3(0, 1, 0))
-                                                             : glm::cross(normal, Vec3(1, 0, 0)));
-    const Vec3 t2 = glm::cross(normal, t1);
-    MeshVertex centre;
-    centre.position = at + normal * 0.004f;
-    centre.normal = normal;
-    centre.color = color;
-    centre.along = 0.5f;
-    centre.part = static_cast<float>(Part::inner);
-    const std::uint32_t c = b.add(centre);
+    const Vec3 n = bell.normal(v, theta);
+    const Vec3 t1 = glm::normalize(std::abs(n.y) < 0.9f ? glm::cross(n, Vec3(0, 1, 0))
+                                                        : glm::cross(n, Vec3(1, 0, 0)));
+    const Vec3 t2 = glm::cross(n, t1);
+    const Vec3 at = bell.at(v, theta) + n * depth;
+    const std::uint32_t c = b.add(vertex(at, n, colour, v, 0.0f, part));
+    Vec4 edge = colour;
+    edge.a = 0.0f;
     for (int j = 0; j <= kSegments; ++j) {
-        const float a = 2.0f * kPi * static_cast<float>(j) / kSegments;
-        MeshVertex mv = centre;
-        mv.position += (t1 * std::cos(a) + t2 * std::sin(a)) * radius;
-        mv.color.a = 0.0f;  // soft edge
-        b.add(mv);
+        const float a = kTau * static_cast<float>(j) / kSegments;
+        b.add(vertex(at + (t1 * std::cos(a) + t2 * std::sin(a)) * radius, n, edge, v, 0.0f, part));
     }
     for (int j = 0; j < kSegments; ++j)
         b.tri(c, c + 1 + static_cast<std::uint32_t>(j), c + 2 + static_cast<std::uint32_t>(j));
 }
 
+// The bell's v at a distance `r` from its axis (the bell widens steadily to its margin).
+float bell_v_at(const Bell& bell, float r) {
+    float lo = 0.0f, hi = 1.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        const Vec3 p = bell.at(mid, 0.0f);
+        (std::hypot(p.x, p.z) < r ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
+// A band along a curve across the bell (x, z in the plan), a little under the surface, soft at
+// its edges: the moon jelly's horseshoes, the flower hat's canals.
+void add_band(Builder& b, const Bell& bell, const std::function<Vec2(float)>& plan, int steps,
+              float width, Vec4 colour) {
+    const std::uint32_t first = b.next();
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const Vec2 p = plan(t);
+        const Vec2 q = plan(std::min(1.0f, t + 0.01f)) - plan(std::max(0.0f, t - 0.01f));
+        const Vec2 side = glm::length(q) > 1e-6f ? glm::normalize(Vec2(-q.y, q.x)) : Vec2(1, 0);
+        for (int k = 0; k < 3; ++k) {
+            const float s = static_cast<float>(k - 1);
+            const Vec2 at = p + side * (s * width * 0.5f);
+            const float r = glm::length(at);
+            const float theta = std::atan2(at.y, at.x);
+            const float v = bell_v_at(bell, r);
+            const Vec3 n = bell.normal(v, theta);
+            Vec4 c = colour;
+            if (k != 1) c.a *= 0.15f;
+            // Ends fade.
+            c.a *= smooth(0.0f, 0.08f, t) * smooth(0.0f, 0.08f, 1.0f - t);
+            b.add(vertex(bell.at(v, theta) - n * 0.004f, n, c, v, 0.0f, part_of(Part::pattern)));
+        }
+    }
+    for (int i = 0; i < steps; ++i) {
+        const std::uint32_t a = first + static_cast<std::uint32_t>(i) * 3;
+        b.quad(a, a + 1, a + 4, a + 3);
+        b.quad(a + 1, a + 2, a + 5, a + 4);
+    }
+}
+
+// Spots scattered over the bell, evenly by area, in a fixed order.
+void add_spots(Builder& b, const Bell& bell, int count, float v_from, float v_to, float r_min,
+               float r_max, Vec4 colour, int salt) {
+    for (int i = 0; i < count; ++i) {
+        const float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float v = v_from + (v_to - v_from) * std::sqrt(f);
+        const float theta = kTau * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f) +
+                            0.3f * (hash01(i, salt) - 0.5f);
+        const float r = r_min + (r_max - r_min) * hash01(i, salt + 1);
+        add_spot(b, bell, v, theta, r, colour, part_of(Part::pattern));
+    }
+}
+
+// --- the kinds
+
+void add_tentacles(Builder& b, const JellyLook& look, const Bell& bell, float width, float curl) {
+    const float rim_r = bell.rim_r();
+    const float rim_y = bell.rim_y();
+    for (int i = 0; i < look.tentacles; ++i) {
+        const float theta =
+            kTau * (static_cast<float>(i) + 0.5f) / static_cast<float>(look.tentacles);
+        const Vec3 root(std::cos(theta) * rim_r * 0.96f, rim_y, std::sin(theta) * rim_r * 0.96f);
+        const Vec3 out = glm::normalize(Vec3(root.x, 0, root.z));
+        const Vec3 side(-out.z, 0, out.x);
+        const float seed = hash01(i, 3);
+        const float len = look.tentacle_length * look.size * (0.75f + 0.5f * hash01(i, 5));
+        const int steps = len > 2.0f ? 24 : 16;
+        Vec4 tip = look.tentacle;
+        tip.a *= 0.15f;
+        add_thread(
+            b,
+            [=](float t) {
+                return root + Vec3(0.0f, -len * t, 0.0f) - out * (0.1f * len * t * t) +
+                       side * (curl * std::sin(t * kPi * 1.5f + seed * kTau) * 0.06f * len) +
+                       out * (0.05f * len * std::sin(t * kPi));
+            },
+            steps, [&](float t) { return width * look.size * (1.0f - 0.7f * t); },
+            [&](float t) { return mix(look.tentacle, tip, t); }, seed, Part::tentacle);
+    }
+}
+
+void add_arms(Builder& b, const JellyLook& look, const Bell& bell, int arms, float length,
+              float width, Vec4 colour, Vec4 edge, float frills, float twist, float spread) {
+    for (int i = 0; i < arms; ++i) {
+        const float a = kTau * (static_cast<float>(i) + 0.5f) / static_cast<float>(arms);
+        const Vec3 root(std::cos(a) * bell.radius * 0.1f, bell.rim_y() + bell.height * 0.25f,
+                        std::sin(a) * bell.radius * 0.1f);
+        add_frilled_arm(b, root, length * look.size * (0.85f + 0.3f * hash01(i, 7)),
+                        width * look.size, colour, edge,
+                        static_cast<float>(i) / static_cast<float>(arms), frills, twist, spread);
+    }
+}
+
+// The comb jelly: an egg-shaped clear body with two broad lobes and eight rows of combs.
+void build_comb_jelly(Builder& b, const JellyLook& look) {
+    const float r = look.size * 0.5f;
+    const float half = look.size * look.bell_height * 0.5f;
+    // Flattened across one plane, as the animal is.
+    auto body = [=](float s, float theta) {
+        const float a = s * kPi * 0.93f;
+        const float rr = r * std::sin(a) * (1.0f - 0.08f * s);
+        return Vec3(rr * std::cos(theta), half * std::cos(a) + half * 0.15f,
+                    rr * std::sin(theta) * 0.78f);
+    };
+    add_surface(
+        b, [&](float u, float v) { return body(v, u * kTau); }, 18, 64, Vec3(0.0f),
+        [&](float, float v) {
+            Vec4 c = look.body;
+            c.a *= 0.6f + 0.8f * v * v;
+            return c;
+        },
+        [](float v) { return v; }, Part::bell);
+    // The lobes: broad sheets on the flat sides, reaching past the mouth.
+    for (int lobe = 0; lobe < 2; ++lobe) {
+        const float centre = kPi * static_cast<float>(lobe);
+        add_surface(
+            b,
+            [&](float u, float v) {
+                const float theta =
+                    centre + (u - 0.5f) * 2.4f * std::sqrt(std::max(0.0f, 1.0f - v * v * 0.92f));
+                const Vec3 top = body(0.55f, theta);
+                const float drop = v * half * 0.95f;
+                const float out = 1.0f + 0.1f * std::sin(v * kPi * 0.7f);
+                return Vec3(top.x * out, top.y - drop, top.z * out * 0.9f);
+            },
+            10, 20, Vec3(0.0f, -half * 0.2f, 0.0f),
+            [&](float u, float v) {
+                Vec4 c = look.body;
+                c.a *= (0.45f + 0.35f * v) * smooth(0.0f, 0.3f, std::min(u, 1.0f - u) * 2.0f);
+                return c;
+            },
+            [](float v) { return 0.7f + 0.3f * v; }, Part::bell);
+    }
+    // Eight rows of combs from the top down; each plate shimmers as the wave runs along.
+    for (int row = 0; row < 8; ++row) {
+        const float theta = kTau * (static_cast<float>(row) + 0.5f) / 8.0f;
+        const float seed = static_cast<float>(row) / 8.0f;
+        constexpr int kPlates = 30;
+        for (int k = 0; k < kPlates; ++k) {
+            const float s0 = 0.08f + 0.62f * static_cast<float>(k) / kPlates;
+            const float s1 = s0 + 0.62f / kPlates * 0.55f;
+            const Vec3 a = body(s0, theta), c = body(s1, theta);
+            const Vec3 n = glm::normalize(body(0.5f * (s0 + s1), theta) - Vec3(0, half * 0.15f, 0));
+            const Vec3 side = glm::normalize(glm::cross(c - a, n)) * (look.size * 0.016f);
+            const Vec3 lift = n * (look.size * 0.012f);
+            const float along = static_cast<float>(k) / (kPlates - 1);
+            const std::uint32_t first = b.next();
+            const Vec4 col(1.0f, 1.0f, 1.0f, 0.9f);
+            for (const Vec3& p : {a - side, a + side, c + side, c - side})
+                b.add(vertex(p + lift, n, col, along, seed, part_of(Part::comb)));
+            b.quad(first, first + 1, first + 2, first + 3);
+        }
+        // A faint line under the combs, so a row reads when its light has passed.
+        add_thread(
+            b, [&](float t) { return body(0.08f + 0.62f * t, theta) * 1.004f; }, 14,
+            [&](float) { return look.size * 0.018f; },
+            [](float) { return Vec4(0.85f, 0.95f, 1.0f, 0.3f); }, seed, Part::comb);
+    }
+    // The balance organ at the top: a small light.
+    Vec4 top = rgb(0xFFFFFF, 0.9f);
+    const Vec3 apex = body(0.03f, 0.0f);
+    const std::uint32_t c =
+        b.add(vertex(apex, Vec3(0, 1, 0), top, 0.0f, 0.0f, part_of(Part::pattern) + kLightFlag));
+    top.a = 0.0f;
+    for (int j = 0; j <= 10; ++j) {
+        const float a = kTau * static_cast<float>(j) / 10.0f;
+        b.add(vertex(apex + Vec3(std::cos(a), 0.0f, std::sin(a)) * (look.size * 0.07f),
+                     Vec3(0, 1, 0), top, 0.0f, 0.0f, part_of(Part::pattern) + kLightFlag));
+    }
+    for (std::uint32_t j = 0; j < 10; ++j)
+        b.tri(c, c + 1 + j, c + 2 + j);
+}
+
+// The flower hat: tentacles that leave the margin and curl back up over the bell, banded in
+// yellow-green and tipped in bright pink.
+void add_flower_tentacles(Builder& b, const JellyLook& look, const Bell& bell) {
+    for (int i = 0; i < look.tentacles; ++i) {
+        const float theta = kTau * (static_cast<float>(i) + 0.5f * hash01(i, 13)) /
+                            static_cast<float>(look.tentacles);
+        const float v0 = 0.78f + 0.22f * hash01(i, 17);
+        const Vec3 root = bell.at(v0, theta) * 0.98f;
+        const Vec3 out = glm::normalize(Vec3(root.x, 0, root.z));
+        const float len = look.tentacle_length * look.size * (0.65f + 0.7f * hash01(i, 19));
+        const float bend = kPi * (0.55f + 0.4f * hash01(i, 23));
+        const float seed = hash01(i, 29);
+        auto path = [=](float t) {
+            // Down, then out, then up: the direction turns as the tentacle goes.
+            Vec3 p = root;
+            constexpr int kSub = 12;
+            const int n = static_cast<int>(t * kSub);
+            const float dt = 1.0f / kSub;
+            for (int k = 0; k <= n; ++k) {
+                const float s = std::min(t, static_cast<float>(k) * dt);
+                const float step = std::min(dt, t - s);
+                if (step <= 0.0f) break;
+                const float phi = (s + step * 0.5f) * bend + 0.2f;
+                p += (Vec3(0.0f, -std::cos(phi), 0.0f) + out * std::sin(phi)) * (len * step);
+            }
+            return p;
+        };
+        const Vec4 base = look.tentacle;
+        const Vec4 band = rgb(0xD8F060, 0.85f);
+        const Vec4 tip = rgb(0xFF4FA8, 0.95f);
+        add_thread(
+            b, path, 14, [&](float t) { return look.size * (0.026f - 0.012f * t); },
+            [&](float t) {
+                if (t < 0.55f) return mix(base, band, smooth(0.35f, 0.55f, t));
+                if (t < 0.75f) return mix(band, Vec4(Vec3(base), 0.5f), smooth(0.6f, 0.75f, t));
+                return mix(Vec4(Vec3(base), 0.5f), tip, smooth(0.78f, 0.9f, t));
+            },
+            seed, Part::tentacle);
+        // A glowing bead at the tip, moving with it.
+        const Vec3 end = path(1.0f);
+        Vec4 glow = rgb(0xFF7AC0, 0.8f);
+        const std::uint32_t c =
+            b.add(vertex(end, out, glow, 1.0f, seed, part_of(Part::tentacle) + kLightFlag));
+        glow.a = 0.0f;
+        const Vec3 side(-out.z, 0, out.x);
+        for (int j = 0; j <= 8; ++j) {
+            const float a = kTau * static_cast<float>(j) / 8.0f;
+            const Vec3 d = (side * std::cos(a) + Vec3(0, 1, 0) * std::sin(a)) * (look.size * 0.04f);
+            b.add(vertex(end + d, out, glow, 1.0f, seed, part_of(Part::tentacle) + kLightFlag));
+        }
+        for (std::uint32_t j = 0; j < 8; ++j)
+            b.tri(c, c + 1 + j, c + 2 + j);
+    }
+}
+
 std::unique_ptr<Mesh> build_jelly(int kind) {
     const JellyLook& look = jelly_look(kind);
+    const Bell bell = bell_of(look);
     Builder b;
-    add_bell(b, look, kind);
-    const float rim_y = bell_point(look, 1.0f, 0.0f, 1.0f).y;
-    const float rim_r = look.size * 0.5f;
-
-    // Oral arms from under the middle of the bell.
-    int arms = 0;
-    float arm_length = 0.0f;
-    float arm_width = 0.0f;
+    if (kind == 6) {
+        build_comb_jelly(b, look);
+    } else {
+        add_bell(b, look, kind, bell);
+    }
+    const float rim_r = bell.rim_r();
     switch (kind) {
-        case 1:
-            arms = 4;
-            arm_length = 0.35f;
-            arm_width = 0.06f;
+        case 1: {
+            // Four pink horseshoes, open towards the middle, and a short fine fringe.
+            for (int i = 0; i < 4; ++i) {
+                const float a = kPi * 0.5f * static_cast<float>(i) + kPi * 0.25f;
+                const Vec2 c = Vec2(std::cos(a), std::sin(a)) * (rim_r * 0.34f);
+                const float rho = rim_r * 0.17f;
+                add_band(
+                    b, bell,
+                    [=](float t) {
+                        const float ang = a + kPi + 0.55f + t * (kTau - 1.1f);
+                        return c + Vec2(std::cos(ang), std::sin(ang)) * rho;
+                    },
+                    28, rim_r * 0.13f, look.inner);
+            }
+            add_fringe(b, bell, 200, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.2f));
+            add_arms(b, look, bell, 4, 0.3f, 0.09f, rgb(0xE8F4FF, 0.2f), rgb(0xFFC8E6, 0.3f), 2.0f,
+                     0.3f, 1.0f);
+            // The margin's sense organs: eight small lights.
+            for (int i = 0; i < 8; ++i)
+                add_spot(b, bell, 0.99f, kPi * 0.25f * static_cast<float>(i), look.size * 0.022f,
+                         rgb(0xFFF0FA, 0.9f), part_of(Part::pattern) + kLightFlag);
             break;
+        }
         case 2:
-            arms = 4;
-            arm_length = 1.5f;
-            arm_width = 0.12f;
+            add_arms(b, look, bell, 8, look.tentacle_length, 0.15f, look.inner, rgb(0xDCC8FF, 0.8f),
+                     9.0f, 0.9f, 3.0f);
             break;
         case 3:
-            arms = 4;
-            arm_length = 1.1f;
-            arm_width = 0.14f;
+            add_tentacles(b, look, bell, 0.016f, 0.4f);
+            add_arms(b, look, bell, 4, 1.5f, 0.17f, look.inner, rgb(0xFFF4E8, 0.75f), 6.0f, 0.5f,
+                     1.5f);
             break;
-        case 4:
-            arms = 8;
-            arm_length = 0.8f;
-            arm_width = 0.1f;
+        case 4: {
+            // Stubby frilled arms, each ending in a pale club.
+            add_arms(b, look, bell, 8, 0.42f, 0.16f, rgb(0xD8B890, 0.55f), rgb(0xFFF0D8, 0.65f),
+                     3.0f, 0.2f, 1.0f);
+            for (int i = 0; i < 8; ++i) {
+                const float a = kTau * (static_cast<float>(i) + 0.5f) / 8.0f;
+                const Vec3 root(std::cos(a) * rim_r * 0.3f, bell.rim_y() - look.size * 0.3f,
+                                std::sin(a) * rim_r * 0.3f);
+                const float len = look.tentacle_length * look.size * (0.8f + 0.4f * hash01(i, 31));
+                add_thread(
+                    b, [=](float t) { return root + Vec3(0.0f, -len * t, 0.0f); }, 10,
+                    [&](float t) { return look.size * (0.07f - 0.05f * t * t); },
+                    [&](float t) {
+                        Vec4 c = look.tentacle;
+                        c.a *= 1.0f - 0.5f * t;
+                        return c;
+                    },
+                    hash01(i, 37), Part::tentacle);
+            }
+            add_spots(b, bell, 46, 0.08f, 0.95f, look.size * 0.022f, look.size * 0.05f, look.inner,
+                      41);
             break;
+        }
         case 5:
-            arms = 4;
-            arm_length = 0.7f;
-            arm_width = 0.08f;
+            add_tentacles(b, look, bell, 0.014f, 0.6f);
+            add_arms(b, look, bell, 4, 0.9f, 0.12f, rgb(0xFFB4A8, 0.6f), rgb(0xFFE4DA, 0.75f), 5.0f,
+                     0.6f, 1.5f);
+            add_spots(b, bell, 40, 0.2f, 0.9f, look.size * 0.012f, look.size * 0.02f,
+                      rgb(0xFFF4F0, 0.75f), 43);
             break;
         case 7:
-            arms = 4;
-            arm_length = 0.25f;
-            arm_width = 0.06f;
+            add_flower_tentacles(b, look, bell);
+            add_fringe(b, bell, 72, 0.06f * look.size, rgb(0xE4FFF2, 0.22f));
+            // Frilled gonads along the four canals.
+            for (int i = 0; i < 4; ++i) {
+                const float a = kPi * 0.5f * static_cast<float>(i);
+                add_band(
+                    b, bell,
+                    [=](float t) {
+                        const float r = rim_r * (0.18f + 0.6f * t);
+                        const float w = 0.05f * std::sin(t * kTau * 3.0f);
+                        return Vec2(std::cos(a + w), std::sin(a + w)) * r;
+                    },
+                    24, rim_r * 0.09f, rgb(0xF0A8C8, 0.55f));
+            }
             break;
         case 8:
-            arms = 4;
-            arm_length = 1.2f;
-            arm_width = 0.13f;
+            add_tentacles(b, look, bell, 0.026f, 0.5f);
+            add_arms(b, look, bell, 4, 2.0f, 0.18f, rgb(0xC862B4, 0.62f), rgb(0xFFB8EA, 0.8f), 7.0f,
+                     0.6f, 1.5f);
+            add_spots(b, bell, 80, 0.06f, 0.96f, look.size * 0.014f, look.size * 0.028f, look.inner,
+                      47);
             break;
         default:
             break;
-    }
-    for (int i = 0; i < arms; ++i) {
-        const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(arms);
-        const Vec3 root(std::cos(a) * rim_r * 0.12f, rim_y + look.size * 0.05f,
-                        std::sin(a) * rim_r * 0.12f);
-        const Vec4 tip(Vec3(look.inner), 0.1f);
-        add_strip(b, root, arm_length * look.size, arm_width * look.size,
-                  arm_width * look.size * 0.5f, look.inner, tip,
-                  static_cast<float>(i) / static_cast<float>(std::max(1, arms)), Part::inner, 1.0f);
-    }
-
-    // Tentacles from the rim.
-    for (int i = 0; i < look.tentacles; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(look.tentacles);
-        const Vec3 root(std::cos(a) * rim_r * 0.97f, rim_y, std::sin(a) * rim_r * 0.97f);
-        Vec4 tip = Vec4(Vec3(look.tentacle), 0.05f);
-        if (kind == 7) tip = Vec4(1.0f, 0.45f, 0.75f, 0.9f);  // the flower hat's bright tips
-        const float len =
-            look.tentacle_length * look.size * (0.8f + 0.4f * std::fmod(i * 0.618f, 1.0f));
-        add_strip(b, root, len, 0.022f * look.size, 0.006f * look.size, look.tentacle, tip,
-                  std::fmod(static_cast<float>(i) * 0.618f, 1.0f), Part::tentacle,
-                  kind == 7 ? 2.0f : 0.3f);
-    }
-
-    // Inner patterns.
-    if (kind == 1) {
-        for (int i = 0; i < 4; ++i) {
-            const float a = kPi * 0.5f * static_cast<float>(i) + kPi * 0.25f;
-            const Vec3 c(std::cos(a) * rim_r * 0.32f, rim_y + look.size * look.bell_height * 0.5f,
-                         std::sin(a) * rim_r * 0.32f);
-            add_ring(b, c, rim_r * 0.2f, rim_r * 0.07f, look.inner);
-        }
-    }
-    if (kind == 4 || kind == 8) {
-        // Spots scattered over the bell by a fixed sequence, the same in every run.
-        const int spots = kind == 4 ? 26 : 40;
-        for (int i = 0; i < spots; ++i) {
-            const float v = 0.15f + 0.75f * std::fmod(static_cast<float>(i) * 0.381966f, 1.0f);
-            const float theta = 2.0f * kPi * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
-            const Vec3 p = bell_point(look, v, theta, 1.0f);
-            const Vec3 n = glm::normalize(p - Vec3(0, -look.size * 0.3f, 0));
-            add_spot(b, p, n, look.size * (kind == 4 ? 0.045f : 0.025f), look.inner);
-        }
-    }
-    if (kind == 6) {
-        // Eight comb rows from the top down, in rainbow colours.
-        for (int row = 0; row < 8; ++row) {
-            const float theta = 2.0f * kPi * static_cast<float>(row) / 8.0f;
-            for (int k = 0; k < 14; ++k) {
-                const float v = 0.12f + 0.8f * static_cast<float>(k) / 13.0f;
-                const Vec3 p = bell_point(look, v, theta, 1.0f);
-                const Vec3 n = glm::normalize(p - Vec3(0, -look.size * 0.3f, 0));
-                const float hue = std::fmod(static_cast<float>(k) / 7.0f + row * 0.125f, 1.0f);
-                const Vec3 h = glm::clamp(
-                    glm::abs(glm::fract(Vec3(hue) + Vec3(1.0f, 2.0f / 3, 1.0f / 3)) * 6.0f -
-                             Vec3(3.0f)) -
-                        Vec3(1.0f),
-                    Vec3(0.0f), Vec3(1.0f));
-                add_spot(b, p, n, look.size * 0.028f, Vec4(0.5f * h + Vec3(0.5f), 0.9f));
-            }
-        }
-        // Two short lobes.
-        for (int i = 0; i < 2; ++i) {
-            const float a = kPi * static_cast<float>(i);
-            const Vec3 root(std::cos(a) * rim_r * 0.5f, rim_y + 0.05f, std::sin(a) * rim_r * 0.5f);
-            add_strip(b, root, 0.35f * look.size, 0.25f * look.size, 0.15f * look.size,
-                      Vec4(Vec3(look.body), 0.18f), Vec4(Vec3(look.body), 0.05f),
-                      static_cast<float>(i) * 0.5f, Part::inner, 0.0f);
-        }
     }
 
     // Jellyfish swim bell first, and bodies swim along their forward (+z): the bell's axis,
@@ -457,7 +767,7 @@ std::unique_ptr<Mesh> build_tank() {
     const Vec3 mid = (lo + hi) * 0.5f;
     // The floor is a square patch; it is stretched to the tank's footprint below.
     const std::size_t floor_first = b.mesh.vertices.size();
-    add_floor(b, lo.y + 0.01f, 0.5f, Vec3(0.42f, 0.44f, 0.52f), Vec3(0.2f, 0.22f, 0.32f));
+    add_floor(b, lo.y + 0.01f, 0.5f, Vec3(1.0f), Vec3(0.55f));
     for (std::size_t i = floor_first; i < b.mesh.vertices.size(); ++i) {
         Vec3& p = b.mesh.vertices[i].position;
         p.x = mid.x + p.x * size.x;
@@ -488,7 +798,7 @@ std::unique_ptr<Mesh> build_tank() {
 
 std::unique_ptr<Mesh> build_floor() {
     Builder b;
-    add_floor(b, 0.0f, 0.5f, Vec3(0.42f, 0.44f, 0.52f), Vec3(0.2f, 0.22f, 0.32f));
+    add_floor(b, 0.0f, 0.5f, Vec3(1.0f), Vec3(0.55f));
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     return std::make_unique<Mesh>(std::move(b.mesh));
 }
@@ -532,24 +842,41 @@ const Mesh* find_mesh(std::string_view name) {
 }
 
 bool find_background(std::string_view name, Gradient& out) {
-    static const std::array<Gradient, kBackgrounds> table{{
-        // Night water: deep blue into violet.
-        {rgb3(0x1E4A8C), rgb3(0x1A2260), rgb3(0x0A0A26), rgb3(0x6FA8FF)},
-        // Green lagoon at dusk.
-        {rgb3(0x1F6F73), rgb3(0x0F3A4A), rgb3(0x061722), rgb3(0x7FF0D8)},
-        // Violet and magenta.
-        {rgb3(0x6A2E8F), rgb3(0x32185E), rgb3(0x110826), rgb3(0xE29BFF)},
-        // Sunset over the surface.
-        {rgb3(0x8A4A6E), rgb3(0x2E2A66), rgb3(0x0B0C24), rgb3(0xFFB38A)},
-        // Clear turquoise.
-        {rgb3(0x2390B0), rgb3(0x105A80), rgb3(0x06203A), rgb3(0x9FF2FF)},
-        // Coral wine.
-        {rgb3(0x7A2740), rgb3(0x3A1434), rgb3(0x12071A), rgb3(0xFF8FA8)},
-        // Emerald deep.
-        {rgb3(0x1E6B45), rgb3(0x0D3A30), rgb3(0x04140F), rgb3(0xA8FFC8)},
-        // Starless abyss.
-        {rgb3(0x1B1F4A), rgb3(0x0C0E2A), rgb3(0x030410), rgb3(0x8C8CFF)},
-    }};
+    static const std::array<Gradient, kBackgrounds> table = [] {
+        std::array<Gradient, kBackgrounds> t{};
+        auto set = [&](int i, unsigned top, unsigned middle, unsigned bottom, unsigned haze,
+                       unsigned shaft, unsigned speck, unsigned sand, float shafts) {
+            Gradient& g = t[static_cast<std::size_t>(i)];
+            g.top = rgb3(top);
+            g.middle = rgb3(middle);
+            g.bottom = rgb3(bottom);
+            g.haze = rgb3(haze);
+            g.shaft = rgb3(shaft);
+            g.speck = rgb3(speck);
+            g.sand = rgb3(sand);
+            g.shafts = shafts;
+        };
+        // Deep night blue.
+        set(0, 0x2A5CA8, 0x16286A, 0x060A24, 0x7FB6FF, 0x9CC8FF, 0xBFDFFF, 0x4A5474, 1.0f);
+        // Violet dusk.
+        set(1, 0x7A4AC0, 0x3A1F78, 0x120828, 0xD6A8FF, 0xE0C0FF, 0xF0D8FF, 0x5C4C7C, 0.8f);
+        // A turquoise lagoon over pale sand.
+        set(2, 0x3CC4C4, 0x137A94, 0x062E48, 0xB8FFF0, 0xD8FFF4, 0xE0FFFA, 0xB8B498, 1.35f);
+        // Sunset through the surface.
+        set(3, 0xF0895A, 0x98397A, 0x22123A, 0xFFD090, 0xFFC898, 0xFFE0C0, 0x86607A, 1.1f);
+        // Moonlight: silver from above, a moon's glow in the ripples.
+        set(4, 0x566E94, 0x1F2C4C, 0x070B18, 0xE8F0FF, 0xDDE8FF, 0xFFFFFF, 0x586074, 0.7f);
+        t[4].moon = 1.0f;
+        // Aurora: green curtains over dark water.
+        set(5, 0x1C6858, 0x0B3234, 0x040E14, 0x80FFC0, 0x98FFD0, 0xC8FFE0, 0x3A5652, 0.35f);
+        t[5].aurora = 1.0f;
+        // Coral pink shallows.
+        set(6, 0xEE8AA0, 0x9E4670, 0x2A1030, 0xFFC8D0, 0xFFD8E0, 0xFFE8F0, 0xA8747E, 1.0f);
+        // A starry abyss.
+        set(7, 0x121840, 0x070920, 0x020208, 0x6A78FF, 0x8090FF, 0xC0C8FF, 0x20243A, 0.2f);
+        t[7].stars = 1.0f;
+        return t;
+    }();
     if (!name.starts_with("bg_") || name.size() != 4) return false;
     const char c = name[3];
     if (c < '0' || c > '7') return false;

@@ -1,6 +1,8 @@
 #include "scenes/aquarium_templates.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "aquarium/Particle_destroy.h"
 #include "aquarium/ScoreTextScript.h"
@@ -21,26 +23,36 @@ namespace {
 struct Tint {
     const char* state;
     Color color;
+    float glow;
 };
-// One colour per background mood; the first is the default.
+// One tint per background mood, gentle enough that every kind keeps its own colours; the first
+// is the default (night blue, moonlight and coral pink). Violet dusk, the lagoon, the sunset,
+// the aurora and the starry abyss, where the jellyfish glow a little brighter.
 constexpr std::array<Tint, 6> kTints{{
-    {"kura_c0", {0.85f, 0.93f, 1.0f, 1.0f}},
-    {"kura_c2", {1.0f, 0.72f, 0.86f, 1.0f}},
-    {"kura_c3", {0.78f, 0.7f, 1.0f, 1.0f}},
-    {"kura_c4", {0.66f, 1.0f, 0.86f, 1.0f}},
-    {"kura_c6", {1.0f, 0.84f, 0.6f, 1.0f}},
-    {"kura_c8", {1.0f, 0.58f, 0.58f, 1.0f}},
+    {"kura_c0", {0.96f, 0.98f, 1.0f, 1.0f}, 1.0f},
+    {"kura_c2", {0.95f, 0.86f, 1.0f, 1.0f}, 1.05f},
+    {"kura_c3", {0.84f, 1.0f, 0.98f, 1.0f}, 1.0f},
+    {"kura_c4", {1.0f, 0.9f, 0.8f, 1.0f}, 1.05f},
+    {"kura_c6", {0.86f, 1.0f, 0.9f, 1.0f}, 1.1f},
+    {"kura_c8", {0.9f, 0.9f, 1.0f, 1.0f}, 1.3f},
 }};
 
 void add_colour_states(Animator& a) {
     for (const Tint& t : kTints) {
         const Color c = t.color;
-        // The colour settles at once and glows briefly, so a change of background is seen.
-        a.add_state({t.state, 1.0f, false, [c](Object& o, float t01, float) {
-                         if (auto* m = o.get<Model>()) {
-                             m->tint = c;
-                             m->glow = 1.0f + 0.6f * (1.0f - t01);
-                         }
+        const float glow = t.glow;
+        // The colour eases over to the new mood with a brief brightening, so a change of
+        // background is seen; it settles exactly when the state ends.
+        a.add_state({t.state, 1.0f, false, [c, glow](Object& o, float t01, float) {
+                         auto* m = o.get<Model>();
+                         if (!m) return;
+                         const float k =
+                             t01 >= 1.0f ? 1.0f : std::min(1.0f, o.engine().delta_time() * 5.0f);
+                         m->tint.r += (c.r - m->tint.r) * k;
+                         m->tint.g += (c.g - m->tint.g) * k;
+                         m->tint.b += (c.b - m->tint.b) * k;
+                         m->tint.a = c.a;
+                         m->glow = glow * (1.0f + 0.5f * std::sin(3.14159265f * t01));
                      }});
     }
 }

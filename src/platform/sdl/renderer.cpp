@@ -87,12 +87,15 @@ bool FrameRenderer::init(const FontChoice& font, std::string& error) {
         }
     }
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh_u_ = {u(mesh_program_, "u_model"), u(mesh_program_, "u_view_proj"),
-               u(mesh_program_, "u_anim"),  u(mesh_program_, "u_cam"),
-               u(mesh_program_, "u_tint"),  u(mesh_program_, "u_rim"),
-               u(mesh_program_, "u_glow"),  u(mesh_program_, "u_fog")};
-    bg_u_ = {u(background_program_, "u_top"), u(background_program_, "u_middle"),
-             u(background_program_, "u_bottom"), u(background_program_, "u_haze")};
+    mesh_u_ = {
+        u(mesh_program_, "u_model"),  u(mesh_program_, "u_view_proj"), u(mesh_program_, "u_anim"),
+        u(mesh_program_, "u_motion"), u(mesh_program_, "u_shape"),     u(mesh_program_, "u_light"),
+        u(mesh_program_, "u_cam"),    u(mesh_program_, "u_tint"),      u(mesh_program_, "u_rim"),
+        u(mesh_program_, "u_glow"),   u(mesh_program_, "u_fog"),       u(mesh_program_, "u_sand"),
+        u(mesh_program_, "u_time"),   u(mesh_program_, "u_caustic")};
+    auto bu = [&](const char* n) { return u(background_program_, n); };
+    bg_u_ = {bu("u_top"),   bu("u_middle"), bu("u_bottom"), bu("u_haze"),  bu("u_shaft"),
+             bu("u_speck"), bu("u_mood"),   bu("u_time"),   bu("u_aspect")};
     sprite_view_proj_ = u(sprite_program_, "u_view_proj");
     sprite_atlas_ = u(sprite_program_, "u_atlas");
     ui_screen_ = u(ui_program_, "u_screen");
@@ -377,6 +380,18 @@ bool FrameRenderer::read_pixels(std::vector<std::uint8_t>& rgba) {
 // ---------------------------------------------------------------------------------------------
 // The 3D view
 
+namespace {
+// A bell closes fast and opens slowly (as in the mesh shader).
+float contraction(float cycles) {
+    const float ph = cycles - std::floor(cycles);
+    auto smooth = [](float e0, float e1, float x) {
+        const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
+    return ph < 0.3f ? smooth(0.0f, 0.3f, ph) : 1.0f - smooth(0.3f, 1.0f, ph);
+}
+}  // namespace
+
 void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     const Mat4 view = camera.view();
     const Mat4 view_proj = camera.projection() * view;
@@ -385,6 +400,8 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     const Vec3 right = ct.right();
     const Vec3 up = ct.up();
     const float time = static_cast<float>(engine.time());
+    const float dt = std::clamp(static_cast<float>(engine.delta_time()), 0.0f, 0.1f);
+    ++frame_number_;
 
     struct Item {
         Model* model;
@@ -394,6 +411,7 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         int kind;
         float pulse;
         float scale;
+        Vec3 lag;
     };
     std::vector<Item> items;
     const Model* background = nullptr;
@@ -409,28 +427,55 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
             GpuMesh* gpu = mesh_for(m->mesh);
             if (!gpu) return;
             Transform& t = m->object().transform();
-            Item it{m, gpu, t.local_to_world(), (view * Vec4(t.position(), 1.0f)).z, 0, 0.0f, 1.0f};
+            Item it{m,    gpu,  t.local_to_world(), (view * Vec4(t.position(), 1.0f)).z, 0,
+                    0.0f, 1.0f, Vec3(0.0f)};
             it.kind = art::jelly_kind(m->mesh);
             const Vec3 s = t.lossy_scale();
             it.scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-            // Behind the camera and out of reach: nothing to draw.
-            if (it.depth + gpu->mesh->radius * it.scale < camera.near_plane) return;
             if (it.kind) {
+                const art::JellyLook& look = art::jelly_look(it.kind);
                 const Animator* a = animator_of(m->object());
                 const float phase = a ? a->phase() : time;
-                it.pulse = phase * art::jelly_look(it.kind).pulse_rate;
+                it.pulse = phase * look.pulse_rate;
+                // The tail's velocity, smoothed, turned into how far the tentacles lag: a
+                // point behind the bell moves with the body's turns as well as its travel.
+                const Vec3 tail = Vec3(it.world * Vec4(0.0f, 0.0f, -look.size, 1.0f));
+                auto [tr, fresh] = tracks_.try_emplace(m);
+                Track& track = tr->second;
+                if (fresh || track.frame + 1 != frame_number_) {
+                    track.velocity = Vec3(0.0f);
+                } else if (dt > 0.0f) {
+                    Vec3 raw = (tail - track.tail) / dt;
+                    if (glm::length(raw) > 30.0f) raw = glm::normalize(raw) * 30.0f;
+                    track.velocity += (raw - track.velocity) * (1.0f - std::exp(-dt * 5.0f));
+                }
+                track.tail = tail;
+                track.frame = frame_number_;
+                Vec3 lag = glm::inverse(Mat3(it.world)) * (-track.velocity) * (0.28f * look.trail);
+                const float most = look.size * 0.9f;
+                if (glm::length(lag) > most) lag = glm::normalize(lag) * most;
+                it.lag = lag;
             }
+            // Behind the camera and out of reach: nothing to draw.
+            if (it.depth + gpu->mesh->radius * it.scale < camera.near_plane) return;
             items.push_back(it);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
             if (!p->particles().empty()) systems.push_back(p);
         }
     });
+    // Forget jellyfish that are gone.
+    for (auto it = tracks_.begin(); it != tracks_.end();)
+        it = it->second.frame + 8 < frame_number_ ? tracks_.erase(it) : std::next(it);
 
+    art::Gradient mood;
+    Vec3 tint(1.0f);
+    if (background) {
+        art::find_background(background->mesh, mood);
+        tint = Vec3(background->tint.r, background->tint.g, background->tint.b);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
     if (background) {
-        art::Gradient g;
-        art::find_background(background->mesh, g);
-        const Vec3 tint(background->tint.r, background->tint.g, background->tint.b);
+        const art::Gradient& g = mood;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glUseProgram(background_program_);
@@ -438,6 +483,11 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         glUniform3fv(bg_u_.middle, 1, &(g.middle * tint)[0]);
         glUniform3fv(bg_u_.bottom, 1, &(g.bottom * tint)[0]);
         glUniform3fv(bg_u_.haze, 1, &(g.haze * tint)[0]);
+        glUniform3fv(bg_u_.shaft, 1, &(g.shaft * tint)[0]);
+        glUniform3fv(bg_u_.speck, 1, &(g.speck * tint)[0]);
+        glUniform4f(bg_u_.mood, g.shafts, g.stars, g.aurora, g.moon);
+        glUniform1f(bg_u_.time, time);
+        glUniform1f(bg_u_.aspect, static_cast<float>(kLogicalH) / kLogicalW);
         glBindVertexArray(empty_vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.draw_calls;
@@ -447,13 +497,17 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
     glUniform3fv(mesh_u_.cam, 1, &cam_pos[0]);
     Vec3 fog(camera.clear.r, camera.clear.g, camera.clear.b);
+    Vec3 sand(0.42f, 0.44f, 0.52f);
+    Vec3 caustic(0.0f);
     if (background) {
-        art::Gradient g;
-        art::find_background(background->mesh, g);
-        fog = (g.middle * 0.6f + g.bottom * 0.4f) *
-              Vec3(background->tint.r, background->tint.g, background->tint.b);
+        fog = (mood.middle * 0.6f + mood.bottom * 0.4f) * tint;
+        sand = mood.sand * tint;
+        caustic = mood.shaft * tint * (0.25f + 0.2f * std::min(mood.shafts, 1.5f));
     }
     glUniform3fv(mesh_u_.fog, 1, &fog[0]);
+    glUniform3fv(mesh_u_.sand, 1, &sand[0]);
+    glUniform3fv(mesh_u_.caustic, 1, &caustic[0]);
+    glUniform1f(mesh_u_.time, time);
     // Models are built with their outer sides clockwise as seen in the game's left-handed space.
     glFrontFace(GL_CW);
     auto set_object = [&](const Item& it) {
@@ -465,9 +519,14 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
             const art::JellyLook& look = art::jelly_look(it.kind);
             glUniform4fv(mesh_u_.rim, 1, &look.rim[0]);
             glUniform4f(mesh_u_.anim, it.pulse, time, look.size, 1.0f);
+            glUniform4f(mesh_u_.motion, it.lag.x, it.lag.y, it.lag.z, look.sway);
+            glUniform4f(mesh_u_.shape, look.pulse_depth, look.light.a, 20.0f, 25.0f);
+            glUniform3fv(mesh_u_.light, 1, &look.light[0]);
         } else {
             glUniform4f(mesh_u_.rim, 0, 0, 0, 0);
             glUniform4f(mesh_u_.anim, 0, time, 1, 0);
+            glUniform4f(mesh_u_.motion, 0, 0, 0, 0);
+            glUniform4f(mesh_u_.shape, 0, 0, 20.0f, 25.0f);
         }
         glBindVertexArray(it.gpu->geometry.vao);
     };
@@ -520,16 +579,18 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 
-    // Sprites: each jellyfish's halo of light, then the particles, in one sorted batch.
+    // Sprites: each jellyfish's halo of light, brighter as it pulses, then the particles, in
+    // one sorted batch.
     sprites_.clear();
     for (const Item& it : items) {
         if (!it.kind) continue;
         const art::JellyLook& look = art::jelly_look(it.kind);
         const Color& t = it.model->tint;
-        const float strength = 0.24f * it.model->glow * t.a;
+        const float beat = 0.85f + 0.25f * contraction(it.pulse);
+        const float strength = 0.2f * it.model->glow * t.a * beat;
         const Vec4 c(look.rim.r * t.r, look.rim.g * t.g, look.rim.b * t.b, strength);
         const Vec3 centre = Vec3(it.world * Vec4(0.0f, 0.0f, -0.05f * look.size, 1.0f));
-        add_sprite(centre, look.size * it.scale * 2.0f, c, 8.0f, view, right, up);
+        add_sprite(centre, look.size * it.scale * 2.4f, c, 8.0f, view, right, up);
     }
     for (ParticleSystem* p : systems) {
         const float shape = sprite_shape(p->look);

@@ -146,11 +146,20 @@ private:
     GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
     GLuint empty_vao_ = 0;
     struct {
-        GLint model, view_proj, anim, cam, tint, rim, glow, fog;
+        GLint model, view_proj, anim, motion, shape, light, cam, tint, rim, glow, fog, sand, time,
+            caustic;
     } mesh_u_{};
     struct {
-        GLint top, middle, bottom, haze;
+        GLint top, middle, bottom, haze, shaft, speck, mood, time, aspect;
     } bg_u_{};
+    // Where each jellyfish's tail was, so its tentacles can trail behind its motion.
+    struct Track {
+        Vec3 tail{0.0f};
+        Vec3 velocity{0.0f};
+        std::uint64_t frame = 0;
+    };
+    std::map<const void*, Track> tracks_;
+    std::uint64_t frame_number_ = 0;
     GLint sprite_view_proj_ = -1, sprite_atlas_ = -1;
     GLint ui_screen_ = -1, ui_atlas_ = -1;
 

@@ -6,52 +6,78 @@
 namespace nl::shaders {
 
 // Models are shaded per vertex (they are finely divided): cheap on small GPUs and in software.
+// Only the floor's caustics are worked out per pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec3 a_extra;  // along, seed, part
+layout(location = 3) in vec3 a_extra;  // along, seed, part (+8: adds light)
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
-uniform vec4 u_anim;  // pulse cycles, time, size, pulses
+uniform vec4 u_anim;    // pulse cycles, time, size, pulses
+uniform vec4 u_motion;  // the trailing parts' lag in model space, sway
+uniform vec4 u_shape;   // pulse depth, inner light strength, fog start, fog depth
+uniform vec3 u_light;   // the inner light's colour
 uniform vec3 u_cam;
 uniform vec4 u_tint;
 uniform vec4 u_rim;
 uniform float u_glow;
 uniform vec3 u_fog;
+uniform vec3 u_sand;
 out vec4 v_color;
+out vec3 v_world;
+out float v_floor;
+// A bell closes fast and opens slowly.
+float contraction(float cycles) {
+    float ph = fract(cycles);
+    return ph < 0.3 ? smoothstep(0.0, 0.3, ph) : 1.0 - smoothstep(0.3, 1.0, ph);
+}
+vec3 rainbow(float h) {
+    return clamp(abs(fract(h + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
+}
 void main() {
     vec3 p = a_pos;
-    int part = int(a_extra.z + 0.5);
+    int code = int(a_extra.z + 0.5);
+    bool adds = code >= 8;
+    int part = adds ? code - 8 : code;
     float along = a_extra.x;
+    float seed = a_extra.y;
     float t = u_anim.y;
+    float c = 0.0;
+    v_floor = 0.0;
     // Jellyfish: the bell's axis is z, across it x and y.
     if (u_anim.w > 0.5) {
-        float c = 0.5 + 0.5 * sin(6.2831853 * u_anim.x);
         float size = u_anim.z;
-        if (part == 0) {
-            p.xy *= 1.0 - 0.11 * c * pow(along, 1.5);
-            p.z += size * 0.04 * c * (1.0 - along);
+        float depth = u_shape.x;
+        c = contraction(u_anim.x);
+        if (part == 0 || part == 5 || part == 6) {
+            p.xy *= 1.0 - depth * 0.13 * c * pow(along, 1.5);
+            p.z += size * depth * 0.05 * c * (1.0 - along);
         } else {
-            float root = part == 2 ? 1.0 - 0.7 * along : 1.0;
-            p.xy *= 1.0 - 0.09 * c * root;
-            float amp = (part == 2 ? 0.14 : 0.06) * size * pow(along, 1.3);
-            float w = t * 1.4 + a_extra.y * 6.2831853 - along * 3.0;
+            // The pulse runs down the arms and tentacles a little late.
+            float late = contraction(u_anim.x - along * 0.35);
+            p.xy *= 1.0 - depth * 0.1 * late * (1.0 - 0.6 * along);
+            p.z += size * depth * 0.05 * late * (1.0 - along);
+            float amp = (part == 2 ? 0.11 : 0.06) * size * u_motion.w * pow(along, 1.3);
+            float w = t * 1.3 + seed * 6.2831853 - along * 4.0;
             p.x += sin(w) * amp;
             p.y += cos(w * 0.8 + 1.3) * amp;
-            p.z += 0.05 * size * c * along;
+            // Trailing behind the body's motion, more towards the tip.
+            vec3 lag = u_motion.xyz * pow(along, 1.2);
+            p += vec3(lag.xy, lag.z * 0.3);
         }
     }
     vec4 world = u_model * vec4(p, 1.0);
     gl_Position = u_view_proj * world;
+    v_world = world.xyz;
     vec3 n = normalize(mat3(u_model) * a_normal);
     vec3 v = normalize(u_cam - world.xyz);
     if (part == 3) {
-        float light = 0.4 + 0.6 * max(n.y, 0.0);
-        float shimmer = sin(world.x * 3.1 + t * 0.7) * sin(world.z * 2.7 - t * 0.5);
-        vec3 c = a_color.rgb * u_tint.rgb * light * (1.0 + 0.15 * shimmer);
+        float light = 0.45 + 0.55 * max(n.y, 0.0);
+        vec3 col = a_color.rgb * u_sand * u_tint.rgb * light;
         // The floor fades into the water towards its edges.
-        v_color = vec4(mix(c, u_fog, 0.25 + 0.45 * along), 1.0);
+        v_color = vec4(mix(col, u_fog, 0.15 + 0.5 * along), 1.0);
+        v_floor = 1.0 - along * 0.6;
         return;
     }
     if (part == 4) {
@@ -61,33 +87,70 @@ void main() {
         v_color = vec4(a_color.rgb * a, a * 0.3);
         return;
     }
-    float fres = pow(1.0 - abs(dot(n, v)), 2.2);
+    float ndv = abs(dot(n, v));
+    float fres = pow(1.0 - ndv, 2.0);
     float a;
     vec3 col = a_color.rgb;
-    vec3 add;
+    vec3 add = vec3(0.0);
+    float pulse_light = 0.75 + 0.35 * c;
     if (part == 0) {
-        a = a_color.a * (0.45 + 0.9 * fres);
-        col *= 0.7 + 0.5 * (1.0 - along);
-        float band = smoothstep(0.82, 1.0, along);
-        add = u_rim.rgb * u_rim.a * (0.55 * fres + 0.35 * band) * u_glow;
+        a = a_color.a * (0.32 + 1.1 * fres);
+        col *= 0.75 + 0.4 * (1.0 - along);
+        float band = smoothstep(0.8, 1.0, along);
+        add = u_rim.rgb * u_rim.a * (0.6 * fres + 0.35 * band) * u_glow;
+        add += u_light * u_shape.y * pow(1.0 - along, 1.5) * pulse_light * u_glow;
+    } else if (part == 6) {
+        a = a_color.a * (0.85 + 0.3 * fres);
+        add = col * 0.3 * u_glow * a * pulse_light;
+    } else if (part == 5) {
+        // Combs: light runs down each row in a wave and breaks into colours.
+        float wave = 0.5 + 0.5 * sin(along * 14.0 - t * 6.0 + seed * 6.2831853);
+        wave = wave * wave * wave;
+        vec3 hue = rainbow(fract(along * 1.3 - t * 0.35 + seed * 0.5 + ndv * 0.6));
+        a = a_color.a * (0.12 + 0.35 * wave);
+        col = mix(vec3(1.0), hue, 0.5);
+        add = hue * (0.12 + 1.1 * wave) * a_color.a * u_glow;
     } else if (part == 1) {
-        a = a_color.a * (0.7 + 0.3 * fres);
+        a = a_color.a * (0.75 + 0.35 * fres);
         add = col * 0.25 * u_glow * a;
     } else {
         a = a_color.a;
-        add = col * 0.35 * u_glow * a;
+        add = col * 0.4 * u_glow * a;
+    }
+    if (adds) {
+        add += col * a * 1.5 * u_glow * pulse_light;
+        a = 0.0;
     }
     a = clamp(a * u_tint.a, 0.0, 1.0);
     col *= u_tint.rgb;
     add *= u_tint.rgb * u_tint.a;
-    v_color = vec4(col * a + add, a);
+    // Far jellyfish sink a little into the water's colour.
+    float f = clamp((length(u_cam - world.xyz) - u_shape.z) / u_shape.w, 0.0, 0.4);
+    v_color = vec4(mix(col, u_fog, f) * a + add * (1.0 - f), a);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
 in vec4 v_color;
+in vec3 v_world;
+in float v_floor;
+uniform float u_time;
+uniform vec3 u_caustic;
 out vec4 o_color;
-void main() { o_color = v_color; }
+void main() {
+    vec4 c = v_color;
+    if (v_floor > 0.01) {
+        // Caustics: bright threads where the waves' sum crosses zero.
+        vec2 q = v_world.xz * vec2(1.25, 0.9);
+        float t = u_time * 0.55;
+        q += vec2(sin(q.y * 1.3 + t), cos(q.x * 1.1 - t * 0.8)) * 0.7;
+        float s = sin(q.x * 2.2 + t) + sin(q.y * 2.6 - t * 1.2) + sin((q.x - q.y) * 1.6 + t * 0.6);
+        float l = 1.0 - min(abs(s) * 0.9, 1.0);
+        l = l * l * l;
+        c.rgb += u_caustic * (l * 0.55 + 0.05) * v_floor;
+    }
+    o_color = c;
+}
 )";
 
 inline constexpr const char* kBackgroundVertex = R"(
@@ -105,15 +168,79 @@ uniform vec3 u_top;
 uniform vec3 u_middle;
 uniform vec3 u_bottom;
 uniform vec3 u_haze;
+uniform vec3 u_shaft;
+uniform vec3 u_speck;
+uniform vec4 u_mood;  // shafts, stars, aurora, moon
+uniform float u_time;
+uniform float u_aspect;  // height over width
 out vec4 o_color;
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+// Soft points on a grid of cells, one per cell at a random place, drifting upwards.
+float specks(vec2 uv, float cells, float speed, float radius, float t) {
+    vec2 g = vec2(uv.x * cells, uv.y * cells * u_aspect + t * speed);
+    vec2 id = floor(g);
+    vec2 f = fract(g);
+    float h = hash(id);
+    vec2 at = vec2(0.2 + 0.6 * hash(id + 7.1), 0.2 + 0.6 * hash(id + 3.7));
+    at.x += 0.15 * sin(t * 0.7 + h * 30.0);
+    float d = length(f - at);
+    float on = step(0.55, h);
+    return on * (1.0 - smoothstep(0.0, radius, d)) * (0.5 + 0.5 * sin(t * 1.3 + h * 50.0));
+}
 void main() {
-    float t = v_uv.y;
-    vec3 c = t > 0.5 ? mix(u_middle, u_top, (t - 0.5) * 2.0) : mix(u_bottom, u_middle, t * 2.0);
-    vec2 d = vec2((v_uv.x - 0.5) * 1.6, 1.0 - v_uv.y);
-    c += u_haze * 0.22 * exp(-dot(d, d) * 3.0);
+    vec2 uv = v_uv;
+    float t = u_time;
+    float y = uv.y;
+    vec3 c = y > 0.5 ? mix(u_middle, u_top, (y - 0.5) * 2.0) : mix(u_bottom, u_middle, y * 2.0);
+    vec2 d = vec2((uv.x - 0.5) * 1.6, 1.0 - y);
+    c += u_haze * 0.2 * exp(-dot(d, d) * 3.0);
+    // Light shafts: slanted soft beams from the surface, fading with depth.
+    float x = uv.x + (1.0 - y) * 0.32;
+    float beams = pow(0.5 + 0.5 * sin(x * 9.0 + t * 0.11), 6.0) * 0.6 +
+                  pow(0.5 + 0.5 * sin(x * 15.0 - t * 0.17 + 1.7), 10.0) * 0.5 +
+                  pow(0.5 + 0.5 * sin(x * 5.0 + t * 0.07 + 4.0), 4.0) * 0.35;
+    beams *= (0.75 + 0.25 * sin(t * 0.5 + x * 3.0));
+    c += u_shaft * beams * u_mood.x * 0.16 * smoothstep(0.15, 1.0, y) * smoothstep(0.15, 1.0, y);
+    // A moon seen through the moving surface.
+    if (u_mood.w > 0.0) {
+        vec2 m = vec2(uv.x + 0.005 * sin(y * 60.0 + t * 1.5), y) - vec2(0.76, 0.83);
+        m.y *= u_aspect;
+        float r = length(m);
+        float disc = 1.0 - smoothstep(0.045, 0.07, r);
+        c += u_haze * u_mood.w * (0.4 * disc + 0.3 * exp(-r * r * 30.0) + 0.12 * exp(-r * r * 4.0));
+    }
+    // Aurora: curtains of green light folding near the top.
+    if (u_mood.z > 0.0) {
+        float fold = sin(uv.x * 4.0 + t * 0.12) * 0.05 + sin(uv.x * 11.0 - t * 0.2) * 0.02;
+        float band = exp(-pow((y - 0.8 - fold) * 9.0, 2.0));
+        float rays = 0.55 + 0.45 * sin(uv.x * 40.0 + sin(uv.x * 9.0 + t * 0.3) * 4.0);
+        float upper = smoothstep(0.55, 0.85, y);
+        vec3 col = mix(u_haze, vec3(0.55, 0.6, 1.0), smoothstep(0.78, 0.95, y + fold));
+        c += col * u_mood.z * (band * rays * 0.45 + upper * band * 0.1);
+    }
+    // Stars in the deep, twinkling.
+    if (u_mood.y > 0.0) {
+        vec2 g = uv * vec2(60.0, 60.0 * u_aspect);
+        vec2 id = floor(g);
+        float h = hash(id);
+        vec2 at = vec2(hash(id + 1.3), hash(id + 8.9));
+        float s = step(0.9, h) * (1.0 - smoothstep(0.0, 0.11 + 0.1 * hash(id + 4.0), length(fract(g) - at)));
+        s *= 0.45 + 0.55 * sin(t * (1.0 + 2.0 * hash(id + 2.2)) + h * 80.0);
+        c += u_speck * u_mood.y * max(s, 0.0) * 0.9;
+    }
+    // Drifting specks at two depths.
+    float sp = specks(uv, 14.0, 0.05, 0.1, t) * 0.35 + specks(uv + 0.37, 26.0, 0.09, 0.09, t) * 0.22;
+    c += u_speck * sp;
+    // Vignette.
+    vec2 q = (uv - 0.5) * vec2(1.25, 0.95);
+    c *= 1.0 - 0.55 * pow(dot(q, q) * 1.9, 1.4);
     // Dither: dark gradients band badly in 8 bits (interleaved gradient noise, cheap).
     float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
+    o_color = vec4(max(c, 0.0) + (n - 0.5) / 255.0, 1.0);
 }
 )";
 

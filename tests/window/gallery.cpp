@@ -1,0 +1,220 @@
+// Pictures of the look, for people to look at: every background with a mixed tank in the real
+// aquarium, every kind alone close up, and the title screen. Needs a display (xvfb-run).
+//
+//   nerilune_gallery OUT_DIR [--only NAME]
+//
+// The clock and the frame step are fixed, so the same build gives the same pictures.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/meshes.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "scenes/scenes.h"
+#include "state/score.h"
+
+namespace {
+
+using namespace nl;
+
+// What one picture needs: a fresh game on its own window, so nothing carries over.
+struct Rig {
+    std::unique_ptr<Prefs> prefs = make_memory_prefs();
+    ManualClock clock{ticks_from_civil(CivilTime{2026, 5, 1, 21, 0, 0})};
+    Log log;
+    SilentAudio audio{0.5};
+    Device device;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<PhysicsWorld> world;
+    std::unique_ptr<Display> display;
+
+    bool open(std::string& error) {
+        device.clock = &clock;
+        device.log = &log;
+        device.audio = &audio;
+        device.system_language = [] { return std::string("English"); };
+        device.network_reachable = [] { return false; };
+        device.open_url = [](const std::string&) {};
+        engine = std::make_unique<Engine>(*prefs, device);
+        ui = std::make_unique<UiSystem>(*engine);
+        engine->set_input_system(ui.get());
+        world = PhysicsWorld::create(*engine);
+        engine->set_physics(world.get());
+        DisplayOptions options;
+        options.limit_frame_rate = false;
+        options.vsync = false;
+        display = open_sdl_display(*engine, *ui, options, error);
+        if (!display) return false;
+        engine->set_renderer(display.get());
+        return true;
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            display->poll_events();
+            clock.advance(kTicksPerSecond / 60);
+            engine->frame(1.0 / 60.0);
+            display->present();
+        }
+    }
+    ~Rig() {
+        if (engine) engine->shutdown();
+        if (engine) engine->set_renderer(nullptr);
+        display.reset();
+        if (engine) engine->set_physics(nullptr);
+        world.reset();
+        ui.reset();
+        engine.reset();
+        score::reset_class_state();
+    }
+};
+
+// Tank 1's jellyfish for each background: mixes that fill its space of 8, and the two big
+// kinds alone.
+struct Stock {
+    int kind;
+    int count;
+};
+const std::vector<Stock> kTanks[art::kBackgrounds] = {
+    {{1, 2}, {2, 1}, {4, 1}, {6, 1}, {7, 1}},
+    {{2, 2}, {5, 1}, {1, 2}},
+    {{4, 3}, {6, 3}, {7, 1}},
+    {{3, 1}},
+    {{1, 4}, {6, 2}, {5, 1}},
+    {{6, 4}, {7, 2}},
+    {{5, 2}, {4, 2}, {1, 2}},
+    {{8, 1}},
+};
+
+bool shoot(Rig& rig, const std::string& path) {
+    if (!rig.display->save_screenshot(path)) {
+        std::fprintf(stderr, "cannot save %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+bool tank_picture(const std::string& out, int bg) {
+    Rig rig;
+    std::string error;
+    Prefs& p = *rig.prefs;
+    p.set_int("st_start01", 1);
+    p.set_int("tutorial", 100);
+    p.set_int("score_point", 24680);
+    p.set_int("sui1_bg", bg);
+    for (int b = 1; b < art::kBackgrounds; ++b)
+        p.set_int("bg" + std::to_string(b), 1);
+    for (const Stock& s : kTanks[bg]) {
+        p.set_int("k_0" + std::to_string(s.kind) + "syoji", s.count);
+        for (int i = 1; i <= s.count; ++i)
+            p.set_int("kurage" + std::to_string(s.kind) + "_" + std::to_string(i) + "_p", 2);
+    }
+    if (!rig.open(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    register_game_scenes(*rig.engine);
+    rig.engine->load_scene_now(rig.engine->first_scene());
+    rig.run(1);
+    rig.engine->load_scene_now("main_s");
+    // They drop in, settle and start to wander.
+    rig.run(60 * 7);
+    return shoot(rig, out + "/tank_bg" + std::to_string(bg) + ".png");
+}
+
+// One jellyfish, close up, swimming slowly upwards so its tentacles trail; on the background
+// whose colours suit it.
+bool kind_picture(const std::string& out, int kind) {
+    Rig rig;
+    std::string error;
+    if (!rig.open(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    static const int kBackground[9] = {0, 0, 1, 3, 2, 6, 7, 5, 4};
+    const std::string mesh = "jelly_" + std::to_string(kind);
+    // Rising with a slow turn: bell up and a little towards the camera.
+    auto heading = [](float t) {
+        return glm::normalize(Vec3(0.3f * std::sin(t * 0.8f), 1.0f, -0.45f));
+    };
+    constexpr int kFrames = 150;
+    const float end = static_cast<float>(kFrames - 1) / 60.0f;
+    // Framed on the whole animal, bell to tentacle tips, as it lies in the last frame.
+    const Quat last = look_rotation(heading(end), Vec3(0.0f, 0.0f, -1.0f));
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const art::MeshVertex& v : art::find_mesh(mesh)->vertices) {
+        const Vec3 p = last * v.position;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const float half = std::max((hi.y - lo.y) * 0.5f, (hi.x - lo.x) * 0.5f * 1280.0f / 720.0f);
+    const float distance =
+        half * 1.12f / std::tan(20.0f * 3.14159265f / 180.0f) + (centre.z - lo.z);
+    Object* jelly = nullptr;
+    rig.engine->register_scene("kind", [&](Engine& e) {
+        Engine::BuildScope scope(e);
+        Object& cam = e.create("Main Camera");
+        auto& c = cam.add<Camera>();
+        c.fov_y_degrees = 40.0f;
+        c.far_plane = distance * 4.0f;
+        cam.transform().set_position(Vec3(centre.x, centre.y, -distance));
+        e.create("bg").add<Model>().mesh = "bg_" + std::to_string(kBackground[kind]);
+        Object& j = e.create(mesh);
+        j.add<Model>().mesh = mesh;
+        j.add<Animator>().speed = 0.8f;
+        jelly = &j;
+    });
+    rig.engine->load_scene_now("kind");
+    for (int i = 0; i < kFrames; ++i) {
+        const float t = static_cast<float>(i) / 60.0f;
+        jelly->transform().set_rotation(look_rotation(heading(t), Vec3(0.0f, 0.0f, -1.0f)));
+        jelly->transform().set_position(Vec3(0.0f, 0.2f * (t - end), 0.0f));
+        rig.run(1);
+    }
+    return shoot(rig, out + "/kind_" + std::to_string(kind) + ".png");
+}
+
+bool title_picture(const std::string& out) {
+    Rig rig;
+    std::string error;
+    if (!rig.open(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    register_game_scenes(*rig.engine);
+    rig.engine->load_scene_now(rig.engine->first_scene());
+    rig.run(90);
+    return shoot(rig, out + "/title.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: nerilune_gallery OUT_DIR [--only NAME]\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : "";
+    auto wanted = [&](const std::string& name) { return only.empty() || only == name; };
+    bool ok = true;
+    for (int kind = 1; kind <= 8; ++kind)
+        if (wanted("kind_" + std::to_string(kind))) ok = kind_picture(out, kind) && ok;
+    for (int bg = 0; bg < art::kBackgrounds; ++bg)
+        if (wanted("tank_bg" + std::to_string(bg))) ok = tank_picture(out, bg) && ok;
+    if (wanted("title")) ok = title_picture(out) && ok;
+    return ok ? 0 : 1;
+}
