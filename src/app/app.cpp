@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/save_notice.h"
+#include "art/sounds.h"
 
 #ifdef NERILUNE_HAVE_PHYSICS
 #include "platform/physics.h"
@@ -17,7 +18,8 @@ std::string data_path(const std::string& data_dir, const std::string& name) {
 AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     : hooks_(std::move(hooks)), open_display_(setup.open_display), device_(setup.device) {
     audio_ = setup.make_audio ? setup.make_audio() : nullptr;
-    if (!audio_) audio_ = std::make_unique<SilentAudio>();
+    // No sound device: the clips still last as long as they would with one.
+    if (!audio_) audio_ = std::make_unique<art::SilentClips>();
     device_.audio = audio_.get();
     prefs_ =
         open_sqlite_prefs(data_path(device_.data_dir, kStoreFileName), *device_.log, &moved_aside_);

@@ -99,6 +99,14 @@ int run_play(const CommandLine& cl, const GameHooks& hooks) {
                          : (std::uint64_t{std::random_device{}()} << 32) ^
                                static_cast<std::uint64_t>(clock.now());
 
+#ifdef NERILUNE_HAVE_WINDOW
+    setup.make_audio = [&log]() {
+        std::string note;
+        std::unique_ptr<AudioOutput> audio = open_sdl_audio(&note);
+        if (!note.empty()) log.write(note);
+        return audio;
+    };
+#endif
     AppContext app(setup, hooks);
     DisplayOptions options;
     options.fullscreen = cl.fullscreen;
