@@ -14,3 +14,9 @@ if(TARGET nl_sdl AND TARGET nl_scenes)
   target_link_libraries(bench_window PRIVATE nl_sdl nl_scenes nl_physics nl_prefs
     PkgConfig::NL_BENCH_SDL nl_warnings)
 endif()
+# The look: the heaviest tanks to draw while feeding against an empty SDL window.
+if(TARGET nl_sdl AND TARGET nl_scenes)
+  add_executable(bench_window_look bench_window_look.cpp)
+  target_link_libraries(bench_window_look PRIVATE nl_sdl nl_scenes nl_physics nl_prefs
+    PkgConfig::NL_BENCH_SDL nl_warnings)
+endif()

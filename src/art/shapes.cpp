@@ -102,6 +102,9 @@ std::map<std::string, Shapes, std::less<>> build() {
                  disc({0.0f, 0.12f}, 0.22f), cut(disc({0.55f, -0.2f}, 0.08f))});
     m["camera"] = camera;
 
+    m["menu"] = {seg({-0.55f, -0.45f}, {0.55f, -0.45f}, 0.2f),
+                 seg({-0.55f, 0.0f}, {0.55f, 0.0f}, 0.2f),
+                 seg({-0.55f, 0.45f}, {0.55f, 0.45f}, 0.2f)};
     m["close"] = {seg({-0.55f, -0.55f}, {0.55f, 0.55f}, 0.26f),
                   seg({0.55f, -0.55f}, {-0.55f, 0.55f}, 0.26f)};
     m["back"] = {seg({0.6f, 0.0f}, {-0.5f, 0.0f}, 0.24f),
@@ -138,6 +141,8 @@ std::map<std::string, Shapes, std::less<>> build() {
         star.push_back(tri(tip, il, ir));
         star.push_back(tri({0.0f, 0.06f}, il, ir));
     }
+    // One disc over the middle, so the soft seams of the triangles do not show there.
+    star.push_back(disc({0.0f, 0.06f}, 0.3f));
     m["star"] = star;
     m["heart"] = {disc({-0.3f, -0.22f}, 0.37f), disc({0.3f, -0.22f}, 0.37f),
                   tri({-0.64f, -0.05f}, {0.64f, -0.05f}, {0.0f, 0.68f})};

@@ -29,7 +29,7 @@ struct IconShape {
     bool cut = false;    // punches out of what was drawn before (drawn in the plate's colour)
 };
 
-// The icon of that name, or nullptr. Names: "push_left", "push_right", "feed", "camera",
+// The icon of that name, or nullptr. Names: "push_left", "push_right", "feed", "camera", "menu",
 // "close", "back", "shop", "sound_on", "sound_off", "music", "plus", "minus", "check", "star",
 // "heart", "info", "home", "video", "share", "gear", "lock", "question", "tank", "jelly",
 // "picture", "up", "down", "coin".

@@ -146,29 +146,30 @@ Template hart_eff_template() {
         ps.start_speed = 0.8f;
         ps.cone = 0.4f;
         ps.radius = 0.15f;
-        ps.start_size = 0.28f;
-        ps.end_size_factor = 1.3f;
-        ps.color = {1.0f, 0.6f, 0.8f, 1.0f};
-        ps.end_color = {1.0f, 0.6f, 0.8f, 0.0f};
+        ps.start_size = 0.34f;
+        ps.end_size_factor = 1.4f;
+        ps.color = {1.0f, 0.52f, 0.74f, 1.0f};
+        ps.end_color = {1.0f, 0.62f, 0.82f, 0.0f};
     });
 }
 
 Template tuch_eff_template() {
+    // Rings spreading from the tap, the later ones slower, like a drop on still water.
     return effect("tuch_eff", [](ParticleSystem& ps) {
-        ps.look = "soft";
+        ps.look = "ripple";
         ps.duration = 0.1f;
         ps.rate = 0.0f;
-        ps.burst = 10;
-        ps.lifetime = 0.6f;
-        ps.start_speed = 0.9f;
+        ps.burst = 3;
+        ps.lifetime = 0.75f;
+        ps.lifetime_spread = 0.35f;
+        ps.start_speed = 0.0f;
         ps.direction = Vec3(0.0f, 0.0f, -1.0f);
-        ps.cone = 1.0f;
-        ps.radius = 0.05f;
-        ps.start_size = 0.25f;
-        ps.end_size_factor = 2.5f;
-        ps.drag = 3.0f;
-        ps.color = {0.7f, 0.9f, 1.0f, 0.8f};
-        ps.end_color = {0.7f, 0.9f, 1.0f, 0.0f};
+        ps.cone = 0.0f;
+        ps.radius = 0.0f;
+        ps.start_size = 0.3f;
+        ps.end_size_factor = 6.0f;
+        ps.color = {0.75f, 0.92f, 1.0f, 0.85f};
+        ps.end_color = {0.75f, 0.92f, 1.0f, 0.0f};
     });
 }
 
@@ -183,7 +184,7 @@ Template eff_rl_awa_template() {
         ps.speed_spread = 0.8f;
         ps.cone = 0.25f;
         ps.box = Vec3(0.8f, 0.1f, 2.0f);
-        ps.start_size = 0.14f;
+        ps.start_size = 0.18f;
         ps.color = {0.85f, 0.95f, 1.0f, 0.9f};
         ps.end_color = {0.85f, 0.95f, 1.0f, 0.0f};
     });
@@ -207,7 +208,7 @@ Template score_ti_template() {
             // Rises and fades over the label's 0.7 s.
             root.add<Animator>().add_state({"rise", 0.7f, false, [](Object& o, float t01, float) {
                                                 if (auto* r = o.get<UiRect>()) {
-                                                    r->rect.y = -36.0f * t01;
+                                                    r->rect.y = -60.0f * t01;
                                                     r->alpha = 1.0f - t01 * t01;
                                                 }
                                             }});
@@ -228,11 +229,11 @@ Template feed_emitter(const std::string& name, float x) {
                         ps.direction = Vec3(0.0f, -1.0f, 0.0f);
                         ps.cone = 0.5f;
                         ps.box = Vec3(1.1f, 0.1f, 2.5f);
-                        ps.start_size = 0.09f;
+                        ps.start_size = 0.13f;
                         ps.drag = 0.8f;
                         ps.gravity_modifier = 0.02f;
-                        ps.color = {1.0f, 0.9f, 0.7f, 1.0f};
-                        ps.end_color = {1.0f, 0.9f, 0.7f, 0.0f};
+                        ps.color = {1.0f, 0.8f, 0.48f, 1.0f};
+                        ps.end_color = {1.0f, 0.8f, 0.48f, 0.0f};
                         root.add<push_particle>();
                         root.add<Particle_destroy>();
                     }};

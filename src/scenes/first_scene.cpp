@@ -1,6 +1,9 @@
 #include "scenes/first_scene.h"
 
+#include <cmath>
+
 #include "extras/LocalizeSwitch.h"
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/common_objects.h"
@@ -11,8 +14,8 @@
 namespace nl {
 
 namespace {
-const Color kTitle = Color::rgba(0xE8F0FFFF);
-const Color kSubtitle = Color::rgba(0xB9C6F0FF);
+const Color kTitle = Color::rgba(0xF2F6FFFF);
+const Color kSubtitle = Color::rgba(0xC9D4F8FF);
 const Color kButton = Color::rgba(0xA9D8F5FF);
 const Color kButtonText = Color::rgba(0x1B2350FF);
 }  // namespace
@@ -24,10 +27,25 @@ void build_first_scene(Engine& e) {
 
     add_main_camera(e);
 
-    Object& title = add_ui(e, "title", {60, 300, 600, 140});
-    title.add<Label>("Nerilune", 96.0f, kTitle).bold = true;
+    // Behind the name: the night-blue water and a moon jelly drifting up through it.
+    e.create("title_bg").add<Model>().mesh = "bg_0";
+    Object& jelly = e.create("title_jelly");
+    jelly.add<Model>().mesh = "jelly_1";
+    auto& drift = jelly.add<Animator>();
+    drift.speed = 0.8f;
+    drift.add_state({"drift", 12.0f, true, [](Object& o, float t01, float) {
+                         const float a = t01 * 6.2831853f;
+                         const Vec3 heading(0.12f * std::sin(a), 1.0f, -0.75f + 0.1f * std::cos(a));
+                         o.transform().set_position(
+                             Vec3(0.35f * std::sin(a), -0.1f + 0.12f * std::sin(2.0f * a), 3.6f));
+                         o.transform().set_rotation(
+                             look_rotation(glm::normalize(heading), Vec3(0.0f, 0.0f, -1.0f)));
+                     }});
 
-    Object& sub = add_ui(e, "subtitle", {60, 450, 600, 60});
+    Object& title = add_ui(e, "title", {60, 260, 600, 140});
+    title.add<Label>("Nerilune", 104.0f, kTitle).bold = true;
+
+    Object& sub = add_ui(e, "subtitle", {60, 400, 600, 60});
     Object& sub_j = add_ui(e, "subtitle_j", {0, 0, 600, 60}, &sub);
     sub_j.add<Label>("くらげの水族館", 40.0f, kSubtitle);
     Object& sub_e = add_ui(e, "subtitle_e", {0, 0, 600, 60}, &sub);

@@ -130,7 +130,7 @@ bool tank_picture(const std::string& out, int bg) {
     rig.run(1);
     rig.engine->load_scene_now("main_s");
     // They drop in, settle and start to wander.
-    rig.run(60 * 7);
+    rig.run(60 * 5);
     return shoot(rig, out + "/tank_bg" + std::to_string(bg) + ".png");
 }
 
@@ -187,6 +187,77 @@ bool kind_picture(const std::string& out, int kind) {
     return shoot(rig, out + "/kind_" + std::to_string(kind) + ".png");
 }
 
+// The interface's skin on the aquarium's water: every icon on a pastel button, dark glass
+// panels with text in both languages, a gauge, a badge and the loading dots.
+bool skin_picture(const std::string& out) {
+    Rig rig;
+    std::string error;
+    if (!rig.open(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    rig.engine->register_scene("skin", [](Engine& e) {
+        Engine::BuildScope scope(e);
+        e.create("Main Camera").add<Camera>();
+        e.create("bg").add<Model>().mesh = "bg_0";
+        auto ui = [&](const char* name, Rect r, Object* parent = nullptr) -> Object& {
+            Object& o = e.create(name, parent);
+            o.add<UiRect>(r);
+            return o;
+        };
+        const char* icons[] = {"push_left", "push_right", "feed",  "camera", "menu",
+                               "sound_on",  "sound_off",  "shop",  "back",   "close",
+                               "music",     "heart",      "star",  "tank",   "jelly",
+                               "picture",   "share",      "video", "gear",   "coin"};
+        const Color pastels[] = {Color::rgba(0xB9DCFFFF), Color::rgba(0xF7C6DEFF),
+                                 Color::rgba(0xC4F0DAFF), Color::rgba(0xFFE7A8FF),
+                                 Color::rgba(0xD9CCFFFF)};
+        for (int i = 0; i < 20; ++i) {
+            const float x = 40.0f + 132.0f * static_cast<float>(i % 5);
+            const float y = 60.0f + 132.0f * static_cast<float>(i / 5);
+            Object& b = ui(icons[i], {x, y, 112, 112});
+            b.add<Image>(ImageStyle::round_button, pastels[i % 5]).icon = icons[i];
+        }
+        Object& panel = ui("panel", {60, 630, 600, 330});
+        panel.add<Image>(ImageStyle::panel, Color::rgba(0x1A2446E0)).corner = 32.0f;
+        ui("caption", {0, 26, 600, 50}, &panel)
+            .add<Label>("つぎのエサまで  Next feed in", 30.0f, Color::rgba(0xC8DCFFFF));
+        ui("clock", {0, 80, 600, 70}, &panel)
+            .add<Label>("1:59:42", 56.0f, Color::rgba(0xFFF6D8FF))
+            .bold = true;
+        Object& gauge = ui("gauge", {60, 170, 480, 28}, &panel);
+        gauge.add<Image>(ImageStyle::gauge, Color::rgba(0xFFD98AFF)).fill = 0.65f;
+        Object& ok = ui("ok", {190, 230, 220, 76}, &panel);
+        ok.add<Image>(ImageStyle::button, Color::rgba(0xB9DCFFFF)).corner = 38.0f;
+        auto& okl = ok.add<Label>("OK", 40.0f, Color::rgba(0x1B2350FF));
+        okl.bold = true;
+        okl.shadow = false;
+        Object& badge = ui("badge", {110, 1000, 500, 70});
+        badge.add<Image>(ImageStyle::badge, Color::rgba(0x10183CB0));
+        badge.add<Label>("くらげが すいそうに やってきた！", 30.0f, Color::rgba(0xEAF2FFFF));
+        for (int i = 0; i < 3; ++i) {
+            Object& d = ui("dot", {304.0f + 48.0f * static_cast<float>(i), 1120, 28, 28});
+            d.add<Image>(ImageStyle::dot, Color::rgba(0xC9B8FFFF));
+        }
+    });
+    rig.engine->load_scene_now("skin");
+    rig.run(20);
+    return shoot(rig, out + "/skin.png");
+}
+
+bool loading_picture(const std::string& out) {
+    Rig rig;
+    std::string error;
+    if (!rig.open(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    register_game_scenes(*rig.engine);
+    rig.engine->load_scene_now("load");
+    rig.run(3);
+    return shoot(rig, out + "/loading.png");
+}
+
 bool title_picture(const std::string& out) {
     Rig rig;
     std::string error;
@@ -216,5 +287,7 @@ int main(int argc, char** argv) {
     for (int bg = 0; bg < art::kBackgrounds; ++bg)
         if (wanted("tank_bg" + std::to_string(bg))) ok = tank_picture(out, bg) && ok;
     if (wanted("title")) ok = title_picture(out) && ok;
+    if (wanted("skin")) ok = skin_picture(out) && ok;
+    if (wanted("loading")) ok = loading_picture(out) && ok;
     return ok ? 0 : 1;
 }

@@ -58,6 +58,54 @@ TEST(Meshes, EveryJellyfishIsAWellFormedSeeThroughModelThatLeadsWithItsBell) {
     }
 }
 
+// What makes each kind recognisable: its marks, its bell's colour and how far it trails.
+TEST(Meshes, EachKindCarriesTheMarksOfItsSpecies) {
+    struct Case {
+        int kind;
+        bool rings_or_spots;  // markings on the bell
+        bool tentacles;
+        bool combs;
+        bool lights;  // glowing dots (rim organs, tentacle tips, the comb jelly's top)
+        float reach;  // tail length behind the bell, in bell widths, at least
+        Vec3 hue;     // the bell's average colour points this way
+    };
+    const Case cases[] = {
+        {1, true, true, false, true, 0.0f, {0, 0, 1}},     // clear blue-white, pink rings
+        {2, false, false, false, false, 1.5f, {0, 0, 1}},  // violet, long frilled arms
+        {3, false, true, false, false, 1.8f, {1, 0, 0}},   // red-orange nettle
+        {4, true, true, false, false, 0.5f, {1, 0, 0}},    // brown, white spots, stubby arms
+        {5, true, true, false, false, 1.4f, {1, 0, 0}},    // orange-pink, long threads
+        {6, false, false, true, true, 0.0f, {0, 0, 1}},    // clear comb jelly
+        {7, true, true, false, true, 0.0f, {0, 1, 0}},     // clear green, bright tips
+        {8, true, true, false, false, 2.5f, {1, 0, 1}},    // mauve, spotted, long threads
+    };
+    for (const Case& c : cases) {
+        const std::string name = "jelly_" + std::to_string(c.kind);
+        const Mesh& m = *find_mesh(name);
+        int marks = 0, tentacles = 0, combs = 0, lights = 0;
+        Vec3 bell(0.0f);
+        float back = 0.0f;
+        for (const MeshVertex& v : m.vertices) {
+            const int code = static_cast<int>(v.part + 0.5f);
+            if (code >= 8) ++lights;
+            const Part p = static_cast<Part>(code % 8);
+            marks += p == Part::pattern && code < 8;
+            tentacles += p == Part::tentacle;
+            combs += p == Part::comb;
+            if (p == Part::bell) bell += Vec3(v.color);
+            back = std::min(back, v.position.z);
+        }
+        EXPECT_EQ(marks > 0, c.rings_or_spots) << name;
+        EXPECT_EQ(tentacles > 0, c.tentacles) << name;
+        EXPECT_EQ(combs > 0, c.combs) << name;
+        EXPECT_EQ(lights > 0, c.lights) << name;
+        EXPECT_GE(-back / jelly_look(c.kind).size, c.reach) << name;
+        // The named channel leads: its share of the colour is above the average.
+        const Vec3 share = bell / (bell.r + bell.g + bell.b);
+        EXPECT_GT(glm::dot(share, c.hue) / (c.hue.r + c.hue.g + c.hue.b), 1.0f / 3.0f) << name;
+    }
+}
+
 TEST(Meshes, TankFillsTheAquariumsWaterWithAnOpaqueFloorAndItsFrontEdgesLast) {
     const Mesh* m = find_mesh("tank");
     ASSERT_NE(m, nullptr);
@@ -115,10 +163,10 @@ TEST(Backgrounds, EightDistinctMoodsByNameAndNoOthers) {
 
 TEST(Icons, TheNamedIconsExistAndStayInTheirSquare) {
     for (const char* name :
-         {"push_left", "push_right", "feed",  "camera",  "close", "back",  "shop",
-          "sound_on",  "sound_off",  "music", "plus",    "minus", "check", "star",
-          "heart",     "info",       "home",  "video",   "share", "gear",  "lock",
-          "question",  "tank",       "jelly", "picture", "up",    "down",  "coin"}) {
+         {"push_left", "push_right", "feed",  "camera", "menu",  "close", "back",     "shop",
+          "sound_on",  "sound_off",  "music", "plus",   "minus", "check", "star",     "heart",
+          "info",      "home",       "video", "share",  "gear",  "lock",  "question", "tank",
+          "jelly",     "picture",    "up",    "down",   "coin"}) {
         const auto* shapes = find_icon(name);
         ASSERT_NE(shapes, nullptr) << name;
         ASSERT_FALSE(shapes->empty()) << name;

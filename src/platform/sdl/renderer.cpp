@@ -679,10 +679,14 @@ void FrameRenderer::draw_texts(Engine& engine, Camera& camera, const Mat4& view_
         }
         const float k = world_h / static_cast<float>(px);
         const float inv = 1.0f / GlyphAtlas::kSize;
-        const Vec4 colour = vec(t->color);
+        // Warm light: a soft glow behind the text, and the text a little golden.
+        const Vec4 colour = vec(t->color) * Vec4(1.0f, 0.96f, 0.84f, 1.0f);
+        const float fade = std::clamp(t->color.a, 0.0f, 1.0f);
+        add_sprite(pos, std::max(block.width * k * 1.5f, world_h * 2.0f),
+                   Vec4(1.0f, 0.82f, 0.5f, 0.3f * fade), 8.0f, view, right, up);
         const Vec4 shadow(art::kTextShadow.r, art::kTextShadow.g, art::kTextShadow.b,
                           art::kTextShadow.a * t->color.a);
-        const Vec3 shadow_offset = (right - up) * (world_h * 0.04f);
+        const Vec3 shadow_offset = (right - up) * (world_h * 0.05f);
         for (int pass = 0; pass < 2; ++pass) {
             for (const PlacedGlyph& g : block.glyphs) {
                 const float x0 = (g.x - block.width * 0.5f) * k;

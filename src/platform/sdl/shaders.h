@@ -277,13 +277,19 @@ void main() {
     if (shape == 0) {
         a = exp(-r * r * 3.5) * (1.0 - smoothstep(0.85, 1.0, r));
     } else if (shape == 1) {
-        a = smoothstep(0.6, 0.78, r) * (1.0 - smoothstep(0.82, 0.98, r));
+        // A ripple: a bright thin ring with a faint trailing wake inside it.
+        float ring = smoothstep(0.72, 0.86, r) * (1.0 - smoothstep(0.88, 0.98, r));
+        float wake = smoothstep(0.3, 0.85, r) * (1.0 - smoothstep(0.85, 0.9, r)) * 0.25;
+        a = ring + wake;
     } else if (shape == 2) {
-        float rim = smoothstep(0.7, 0.86, r) * (1.0 - smoothstep(0.88, 1.0, r));
-        float shine = 1.0 - smoothstep(0.0, 0.22, length(q - vec2(-0.35, 0.35)));
-        a = max(max(rim, 0.12 * (1.0 - smoothstep(0.85, 1.0, r))), shine);
+        // A bubble: a clear body, a rim that catches light, a highlight and a faint glint.
+        float body = 1.0 - smoothstep(0.86, 1.0, r);
+        float rim = smoothstep(0.62, 0.86, r) * body;
+        float shine = 1.0 - smoothstep(0.0, 0.24, length(q - vec2(-0.32, 0.34)));
+        float glint = 1.0 - smoothstep(0.0, 0.1, length(q - vec2(0.36, -0.3)));
+        a = max(max(rim * 0.9, 0.1 * body), max(shine, glint * 0.6));
     } else if (shape == 3) {
-        vec2 p = vec2(abs(q.x) * 0.6, q.y * 0.6 + 0.45);
+        vec2 p = vec2(abs(q.x) * 0.75, q.y * 0.75 + 0.5);
         float d;
         if (p.y + p.x > 1.0) {
             d = length(p - vec2(0.25, 0.75)) - 0.35355;
@@ -291,9 +297,21 @@ void main() {
             vec2 m = p - 0.5 * max(p.x + p.y, 0.0);
             d = sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)), dot(m, m))) * sign(p.x - p.y);
         }
-        a = 1.0 - smoothstep(-0.03, 0.03, d);
+        // A filled heart with a soft glow around it and a small highlight.
+        float heart = 1.0 - smoothstep(-0.03, 0.03, d);
+        float glow = exp(-max(d, 0.0) * 9.0) * 0.45;
+        float shine = (1.0 - smoothstep(0.0, 0.12, length(q - vec2(-0.32, 0.3)))) * heart;
+        a = max(heart, glow);
+        o_color = vec4((v_color.rgb * a + vec3(shine * 0.5)) * v_color.a, additive ? 0.0 : a * v_color.a);
+        return;
     } else if (shape == 4) {
-        a = 1.0 - smoothstep(0.7, 1.0, r);
+        // Feed: a warm pellet with a soft glow.
+        float core = 1.0 - smoothstep(0.28, 0.42, r);
+        float glow = exp(-r * r * 5.0) * 0.5;
+        a = max(core, glow);
+        vec3 c = mix(v_color.rgb, vec3(1.0, 0.98, 0.9), core * (1.0 - smoothstep(0.0, 0.3, length(q - vec2(-0.1, 0.1)))));
+        o_color = vec4(c * a * v_color.a, core * v_color.a);
+        return;
     } else {
         a = texture(u_atlas, v_uv).r;
     }

@@ -1,0 +1,295 @@
+// What the look costs: the aquarium drawn in a 720 x 1280 window while feeding, with a tap a
+// second and a push every two seconds (ripples, hearts, floating points, bubbles, feed rising),
+// for the tanks that are the heaviest to draw, against an empty SDL program that only clears and
+// swaps a window of the same size. Each side runs as its own process, in alternating rounds in
+// the same run. Run it under a display (bench.sh uses Xvfb):
+//
+//   bench_window_look [frames per round] [rounds]        (defaults: 300, 3)
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "scenes/scenes.h"
+#include "state/score.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+long long now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The tanks: the two big kinds that each fill a tank alone, four of the long-threaded kind,
+// and eight small ones (the most jellyfish a tank holds).
+struct Tank {
+    const char* mode;
+    const char* what;
+    std::vector<std::pair<int, int>> stock;  // kind, how many
+};
+const Tank kTanks[] = {
+    {"k8", "1 mauve stinger (kind 8)", {{8, 1}}},
+    {"k3", "1 sea nettle (kind 3)", {{3, 1}}},
+    {"k5", "4 long-threaded (kind 5)", {{5, 4}}},
+    {"mix", "8 small ones (kinds 1, 4, 6)", {{1, 3}, {4, 3}, {6, 2}}},
+};
+
+int run_empty(int frames) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_window_look: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* w = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
+    if (!c) {
+        std::fprintf(stderr, "bench_window_look: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(0);
+    auto frame = [&](int i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        glClearColor(0.02f, 0.04f, 0.1f + 0.001f * static_cast<float>(i % 50), 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(w);
+    };
+    for (int i = 0; i < 60; ++i)
+        frame(i);
+    const long long t0 = now_ns();
+    for (int i = 0; i < frames; ++i)
+        frame(i);
+    std::printf("frame_ns %.0f\n", static_cast<double>(now_ns() - t0) / frames);
+    SDL_GL_DeleteContext(c);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}
+
+int run_tank(const Tank& tank, int frames) {
+    auto prefs = nl::make_memory_prefs();
+    nl::ManualClock clock{nl::ticks_from_civil(nl::CivilTime{2026, 5, 1, 12, 0, 0})};
+    nl::Log log;
+    nl::SilentAudio audio{0.5};
+    nl::Device device;
+    device.clock = &clock;
+    device.log = &log;
+    device.audio = &audio;
+    device.system_language = [] { return std::string("English"); };
+    device.network_reachable = [] { return false; };
+    device.open_url = [](const std::string&) {};
+    prefs->set_int("st_start01", 1);
+    prefs->set_int("tutorial", 100);
+    // Feeding that outlasts the measurement.
+    prefs->set_int("bust_on", 1);
+    prefs->set_text("count_t", "1000000");
+    for (const auto& [kind, count] : tank.stock) {
+        prefs->set_int("k_0" + std::to_string(kind) + "syoji", count);
+        for (int i = 1; i <= count; ++i)
+            prefs->set_int("kurage" + std::to_string(kind) + "_" + std::to_string(i) + "_p", 2);
+    }
+    auto engine = std::make_unique<nl::Engine>(*prefs, device);
+    auto ui = std::make_unique<nl::UiSystem>(*engine);
+    engine->set_input_system(ui.get());
+    auto world = nl::PhysicsWorld::create(*engine);
+    engine->set_physics(world.get());
+    nl::DisplayOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    options.limit_frame_rate = false;
+    std::string error;
+    auto display = nl::open_sdl_display(*engine, *ui, options, error);
+    if (!display) {
+        std::fprintf(stderr, "bench_window_look: %s\n", error.c_str());
+        return 1;
+    }
+    engine->set_renderer(display.get());
+    nl::register_game_scenes(*engine);
+    engine->load_scene_now(engine->first_scene());
+    auto frame = [&] {
+        display->poll_events();
+        nl::PointerInput& p = engine->pointer();
+        const auto n = engine->frame_count();
+        if (n % 60 == 0) {
+            p.position = nl::Vec2(360.0f, 640.0f);
+            p.down = true;
+        } else if (n % 60 == 1) {
+            p.up = true;
+        } else if (n % 120 == 30) {
+            p.position = nl::Vec2(110.0f, 1170.0f);  // the left push button
+            p.down = true;
+        } else if (n % 120 == 31) {
+            p.up = true;
+        }
+        clock.advance(nl::kTicksPerSecond / 60);
+        engine->frame(1.0 / 60.0);
+        display->present();
+    };
+    frame();
+    engine->load_scene_now("main_s");
+    for (int i = 0; i < 300; ++i)
+        frame();  // they drop in and settle; the feed falls
+    int jellies = 0, particles = 0;
+    for (nl::Object* o : engine->all_objects()) {
+        if (!o->active_in_hierarchy()) continue;
+        if (o->name().rfind("k_", 0) == 0) ++jellies;
+        if (o->name().rfind("esa_", 0) == 0) ++particles;
+    }
+    const long long t0 = now_ns();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    std::printf("frame_ns %.0f\njellyfish %d\nfeed %d\n",
+                static_cast<double>(now_ns() - t0) / frames, jellies, particles);
+    std::fflush(stdout);
+    if (const char* shot = std::getenv("BENCH_LOOK_SHOT"))
+        display->save_screenshot(std::string(shot) + "_" + tank.mode + ".png");
+    engine->shutdown();
+    engine->set_renderer(nullptr);
+    display.reset();
+    engine->set_physics(nullptr);
+    world.reset();
+    engine.reset();
+    nl::score::reset_class_state();
+    return 0;
+}
+
+struct Result {
+    double frame_ms = 0;
+    int jellies = -1, feed = -1;
+    bool ok = false;
+};
+
+Result run_child(const char* self, const char* mode, int frames) {
+    Result r;
+    int pipe_fd[2];
+    if (pipe(pipe_fd) != 0) return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pipe_fd[1], 1);
+    posix_spawn_file_actions_addclose(&fa, pipe_fd[0]);
+    const std::string n = std::to_string(frames);
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
+                    const_cast<char*>(n.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(pipe_fd[1]);
+    if (rc != 0) {
+        close(pipe_fd[0]);
+        return r;
+    }
+    std::string out;
+    char buf[512];
+    for (ssize_t got; (got = read(pipe_fd[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(got));
+    close(pipe_fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double frame_ns = 0;
+    int fields = 0;
+    for (std::size_t pos = 0; pos < out.size();) {
+        const std::size_t end = out.find('\n', pos);
+        const std::string line =
+            out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? out.size() : end + 1;
+        fields += std::sscanf(line.c_str(), "frame_ns %lf", &frame_ns);
+        std::sscanf(line.c_str(), "jellyfish %d", &r.jellies);
+        std::sscanf(line.c_str(), "feed %d", &r.feed);
+    }
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields == 1;
+    r.frame_ms = frame_ns / 1e6;
+    return r;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+        const int frames = std::max(10, std::atoi(argv[3]));
+        if (std::strcmp(argv[2], "empty") == 0) return run_empty(frames);
+        for (const Tank& t : kTanks)
+            if (std::strcmp(argv[2], t.mode) == 0) return run_tank(t, frames);
+        return 2;
+    }
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const char* self = "/proc/self/exe";
+    char path[4096];
+    const ssize_t len = readlink(self, path, sizeof path - 1);
+    if (len > 0) {
+        path[len] = '\0';
+        self = path;
+    }
+    constexpr std::size_t kCount = sizeof kTanks / sizeof kTanks[0];
+    std::vector<double> empty;
+    std::vector<std::vector<double>> tanks(kCount);
+    std::vector<Result> last(kCount);
+    for (int r = 0; r < rounds; ++r) {
+        const Result e = run_child(self, "empty", frames);
+        if (!e.ok) {
+            std::fprintf(stderr, "bench_window_look: a run failed (is there a display?)\n");
+            return 1;
+        }
+        empty.push_back(e.frame_ms);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const Result g = run_child(self, kTanks[i].mode, frames);
+            if (!g.ok) {
+                std::fprintf(stderr, "bench_window_look: the %s run failed\n", kTanks[i].mode);
+                return 1;
+            }
+            tanks[i].push_back(g.frame_ms);
+            last[i] = g;
+        }
+    }
+    const double base = median(empty);
+    std::printf(
+        "window %dx%d while feeding, a tap a second, a push every 2 s; median of %d "
+        "rounds, %d frames each%s\n",
+        kWidth, kHeight, rounds, frames,
+        std::getenv("LIBGL_ALWAYS_SOFTWARE") ? " (software GL)" : "");
+    std::printf("%-40s %10s %10s %8s %10s\n", "", "frame ms", "ratio", "fps", "of 60 fps");
+    std::printf("%-40s %10.2f %10.2f %8.0f %9.0f%%\n", "empty SDL window: clear and swap", base,
+                1.0, 1000.0 / base, base / (1000.0 / 60) * 100);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const double f = median(tanks[i]);
+        std::printf("%-40s %10.2f %10.2f %8.0f %9.0f%%\n", kTanks[i].what, f, f / base, 1000.0 / f,
+                    f / (1000.0 / 60) * 100);
+    }
+    for (std::size_t i = 0; i < kCount; ++i)
+        std::printf("check %s: %d jellyfish, %d feed emitters\n", kTanks[i].mode, last[i].jellies,
+                    last[i].feed);
+    return 0;
+}
