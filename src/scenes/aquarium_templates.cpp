@@ -205,13 +205,18 @@ Template score_ti_template() {
             root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
             auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
             l.bold = true;
-            // Rises and fades over the label's 0.7 s.
-            root.add<Animator>().add_state({"rise", 0.7f, false, [](Object& o, float t01, float) {
-                                                if (auto* r = o.get<UiRect>()) {
-                                                    r->rect.y = -60.0f * t01;
-                                                    r->alpha = 1.0f - t01 * t01;
-                                                }
-                                            }});
+            // Over the label's 0.7 s it flows up into the points total: a long, easing rise,
+            // so that the ten labels a second of feeding read as a stream, not a smear.
+            root.add<Animator>().add_state(
+                {"rise", 0.7f, false, [](Object& o, float t01, float) {
+                     if (auto* r = o.get<UiRect>()) {
+                         const float ease = 1.0f - (1.0f - t01) * (1.0f - t01);
+                         r->rect.y = 90.0f - 150.0f * ease;
+                         const float fade_in = t01 < 0.12f ? t01 / 0.12f : 1.0f;
+                         r->alpha = fade_in * (1.0f - t01 * t01 * t01);
+                         r->scale = 1.0f - 0.25f * t01;
+                     }
+                 }});
         }};
 }
 
