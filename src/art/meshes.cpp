@@ -243,9 +243,10 @@ Vec4 bell_colour(int kind, const JellyLook& look, float theta, float v) {
 }
 
 void add_bell(Builder& b, const JellyLook& look, int kind, const Bell& bell) {
-    const int cols = kind == 3 || kind == 5 ? 96 : 72;
+    // Four columns or more to each scallop of the margin.
+    const int cols = std::max(48, look.lobes * 4);
     add_surface(
-        b, [&](float u, float v) { return bell.at(v, u * kTau); }, 16, cols,
+        b, [&](float u, float v) { return bell.at(v, u * kTau); }, 12, cols,
         Vec3(0.0f, -bell.height * 0.6f, 0.0f),
         [&](float u, float v) { return bell_colour(kind, look, u * kTau, v); },
         [](float v) { return v; }, Part::bell);
@@ -286,7 +287,8 @@ void add_thread(Builder& b, const std::function<Vec3(float)>& path, int steps,
 // slowly as they hang.
 void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colour, Vec4 edge,
                      float seed, float frills, float twist, float spread) {
-    constexpr int kSteps = 28;
+    // Enough rows for the ruffles to read, no more.
+    const int kSteps = std::clamp(static_cast<int>(frills * 2.5f), 8, 22);
     const float spin0 = seed * kTau;
     auto centre = [&](float t) {
         const float a = spin0 + twist * t * kTau;
@@ -297,7 +299,7 @@ void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colo
     for (int ribbon = 0; ribbon < 2; ++ribbon) {
         const std::uint32_t first = b.next();
         for (int i = 0; i <= kSteps; ++i) {
-            const float t = static_cast<float>(i) / kSteps;
+            const float t = static_cast<float>(i) / static_cast<float>(kSteps);
             const float a = spin0 + static_cast<float>(ribbon) * kPi * 0.5f + twist * t * kPi;
             const Vec3 across(std::cos(a), 0.0f, std::sin(a));
             const Vec3 fold(-across.z, 0.0f, across.x);
@@ -328,7 +330,7 @@ void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colo
 void add_fringe(Builder& b, const Bell& bell, int threads, float length, Vec4 colour) {
     const int cols = threads * 2;
     const std::uint32_t first = b.next();
-    constexpr int kRows = 3;
+    constexpr int kRows = 2;
     for (int i = 0; i <= kRows; ++i) {
         const float t = static_cast<float>(i) / kRows;
         for (int j = 0; j <= cols; ++j) {
@@ -351,7 +353,7 @@ void add_fringe(Builder& b, const Bell& bell, int threads, float length, Vec4 co
 // A small soft disc lying just outside (or, with `depth` < 0, inside) the bell.
 void add_spot(Builder& b, const Bell& bell, float v, float theta, float radius, Vec4 colour,
               float part, float depth = 0.006f) {
-    constexpr int kSegments = 10;
+    constexpr int kSegments = 7;
     const Vec3 n = bell.normal(v, theta);
     const Vec3 t1 = glm::normalize(std::abs(n.y) < 0.9f ? glm::cross(n, Vec3(0, 1, 0))
                                                         : glm::cross(n, Vec3(1, 0, 0)));
@@ -436,7 +438,7 @@ void add_tentacles(Builder& b, const JellyLook& look, const Bell& bell, float wi
         const Vec3 side(-out.z, 0, out.x);
         const float seed = hash01(i, 3);
         const float len = look.tentacle_length * look.size * (0.75f + 0.5f * hash01(i, 5));
-        const int steps = len > 2.0f ? 24 : 16;
+        const int steps = len > 2.5f ? 16 : 10;
         Vec4 tip = look.tentacle;
         tip.a *= 0.15f;
         add_thread(
@@ -475,7 +477,7 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
                     rr * std::sin(theta) * 0.78f);
     };
     add_surface(
-        b, [&](float u, float v) { return body(v, u * kTau); }, 18, 64, Vec3(0.0f),
+        b, [&](float u, float v) { return body(v, u * kTau); }, 14, 48, Vec3(0.0f),
         [&](float, float v) {
             Vec4 c = look.body;
             c.a *= 0.6f + 0.8f * v * v;
@@ -495,7 +497,7 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
                 const float out = 1.0f + 0.1f * std::sin(v * kPi * 0.7f);
                 return Vec3(top.x * out, top.y - drop, top.z * out * 0.9f);
             },
-            10, 20, Vec3(0.0f, -half * 0.2f, 0.0f),
+            8, 14, Vec3(0.0f, -half * 0.2f, 0.0f),
             [&](float u, float v) {
                 Vec4 c = look.body;
                 c.a *= (0.45f + 0.35f * v) * smooth(0.0f, 0.3f, std::min(u, 1.0f - u) * 2.0f);
@@ -503,6 +505,7 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
             },
             [](float v) { return 0.7f + 0.3f * v; }, Part::bell);
     }
+    b.mesh.shell_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     // Eight rows of combs from the top down; each plate shimmers as the wave runs along.
     for (int row = 0; row < 8; ++row) {
         const float theta = kTau * (static_cast<float>(row) + 0.5f) / 8.0f;
@@ -606,6 +609,7 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
         build_comb_jelly(b, look);
     } else {
         add_bell(b, look, kind, bell);
+        b.mesh.shell_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     }
     const float rim_r = bell.rim_r();
     switch (kind) {
@@ -623,7 +627,7 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
                     },
                     28, rim_r * 0.13f, look.inner);
             }
-            add_fringe(b, bell, 200, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.2f));
+            add_fringe(b, bell, 120, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.22f));
             add_arms(b, look, bell, 4, 0.3f, 0.09f, rgb(0xE8F4FF, 0.2f), rgb(0xFFC8E6, 0.3f), 2.0f,
                      0.3f, 1.0f);
             // The margin's sense organs: eight small lights.
@@ -673,7 +677,7 @@ std::unique_ptr<Mesh> build_jelly(int kind) {
             break;
         case 7:
             add_flower_tentacles(b, look, bell);
-            add_fringe(b, bell, 72, 0.06f * look.size, rgb(0xE4FFF2, 0.22f));
+            add_fringe(b, bell, 48, 0.06f * look.size, rgb(0xE4FFF2, 0.22f));
             // Frilled gonads along the four canals.
             for (int i = 0; i < 4; ++i) {
                 const float a = kPi * 0.5f * static_cast<float>(i);

@@ -51,6 +51,9 @@ struct Mesh {
     // `late_indices` are drawn after every other see-through thing (an enclosure's near side).
     std::uint32_t opaque_indices = 0;
     std::uint32_t late_indices = 0;
+    // Of the see-through indices, the first `shell_indices` form a shell drawn inside first,
+    // then outside; the rest are drawn once, both sides together (threads, arms, markings).
+    std::uint32_t shell_indices = 0xFFFFFFFFu;
     bool pulses = false;  // a jellyfish: the renderer feeds the pulse phase
     float radius = 0.5f;  // bounding sphere radius around the origin, at scale 1
 };

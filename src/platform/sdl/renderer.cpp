@@ -77,6 +77,7 @@ bool FrameRenderer::init(const FontChoice& font, std::string& error) {
          "background"},
         {&sprite_program_, shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"},
         {&ui_program_, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+        {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "copy"},
     };
     for (const Build& b : builds) {
         std::string e;
@@ -100,6 +101,7 @@ bool FrameRenderer::init(const FontChoice& font, std::string& error) {
     sprite_atlas_ = u(sprite_program_, "u_atlas");
     ui_screen_ = u(ui_program_, "u_screen");
     ui_atlas_ = u(ui_program_, "u_atlas");
+    copy_texture_ = u(copy_program_, "u_texture");
 
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &quad_ibo_);
@@ -151,7 +153,8 @@ void FrameRenderer::shutdown() {
     // The shared index buffer was bound into the two VAOs above; it goes last.
     if (quad_ibo_) glDeleteBuffers(1, &quad_ibo_);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
-    for (GLuint* p : {&mesh_program_, &background_program_, &sprite_program_, &ui_program_}) {
+    for (GLuint* p :
+         {&mesh_program_, &background_program_, &sprite_program_, &ui_program_, &copy_program_}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
@@ -159,6 +162,7 @@ void FrameRenderer::shutdown() {
     destroy_target(target_);
     destroy_target(msaa_);
     destroy_target(capture_);
+    destroy_target(background_);
     ready_ = false;
     frame_drawn_ = false;
 }
@@ -265,6 +269,8 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(const std::string& name) {
         gpu->opaque = static_cast<GLsizei>(mesh->opaque_indices);
         gpu->total = static_cast<GLsizei>(mesh->indices.size());
         gpu->late = static_cast<GLsizei>(mesh->late_indices);
+        gpu->shell = static_cast<GLsizei>(std::min<std::uint64_t>(
+            mesh->shell_indices, mesh->indices.size() - mesh->opaque_indices - mesh->late_indices));
     }
     GpuMesh* out = gpu.get();
     meshes_.emplace(name, std::move(gpu));  // unknown names are remembered as nothing to draw
@@ -473,9 +479,14 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         art::find_background(background->mesh, mood);
         tint = Vec3(background->tint.r, background->tint.g, background->tint.b);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
     if (background) {
         const art::Gradient& g = mood;
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        ensure_target(background_, std::max(1, viewport[2] / 2), std::max(1, viewport[3] / 2),
+                      false);
+        glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
+        glViewport(0, 0, background_.w, background_.h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glUseProgram(background_program_);
@@ -490,8 +501,16 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
         glUniform1f(bg_u_.aspect, static_cast<float>(kLogicalH) / kLogicalW);
         glBindVertexArray(empty_vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.draw_calls;
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glUseProgram(copy_program_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, background_.color);
+        glUniform1i(copy_texture_, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats_.draw_calls += 2;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
 
     glUseProgram(mesh_program_);
     glUniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
@@ -564,12 +583,18 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     for (const Item* it : order) {
         set_object(*it);
         const GLsizei count = it->gpu->total - it->gpu->opaque - it->gpu->late;
+        const GLsizei shell = it->gpu->shell;
+        glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
-        draw_range(*it, it->gpu->opaque, count);
+        draw_range(*it, it->gpu->opaque, shell);
         glCullFace(GL_BACK);
-        draw_range(*it, it->gpu->opaque, count);
+        draw_range(*it, it->gpu->opaque, shell);
+        // Threads and markings: once, both sides.
+        glDisable(GL_CULL_FACE);
+        draw_range(*it, it->gpu->opaque + shell, count - shell);
         ++stats_.meshes;
     }
+    glEnable(GL_CULL_FACE);
     for (const Item* it : order) {
         if (it->gpu->late <= 0) continue;
         set_object(*it);

@@ -79,6 +79,7 @@ private:
         GLsizei opaque = 0;
         GLsizei total = 0;
         GLsizei late = 0;
+        GLsizei shell = 0;  // of the see-through part, drawn in two passes
         const art::Mesh* mesh = nullptr;
     };
     struct SpriteVertex {
@@ -141,9 +142,12 @@ private:
     Target target_;  // the picture: shown, captured
     Target msaa_;    // drawn into first when multisampling, then resolved into the picture
     Target capture_;
+    Target background_;  // the background, at half size
     int samples_ = 0;
 
     GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
+    GLuint copy_program_ = 0;
+    GLint copy_texture_ = -1;
     GLuint empty_vao_ = 0;
     struct {
         GLint model, view_proj, anim, motion, shape, light, cam, tint, rim, glow, fog, sand, time,

@@ -238,9 +238,19 @@ void main() {
     // Vignette.
     vec2 q = (uv - 0.5) * vec2(1.25, 0.95);
     c *= 1.0 - 0.55 * pow(dot(q, q) * 1.9, 1.4);
-    // Dither: dark gradients band badly in 8 bits (interleaved gradient noise, cheap).
+    o_color = vec4(max(c, 0.0), 1.0);
+}
+)";
+
+// The background is drawn at half size (it is all soft light) and scaled up by this pass, which
+// dithers at the full size: dark gradients band badly in 8 bits (interleaved gradient noise).
+inline constexpr const char* kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
     float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    o_color = vec4(max(c, 0.0) + (n - 0.5) / 255.0, 1.0);
+    o_color = vec4(texture(u_texture, v_uv).rgb + (n - 0.5) / 255.0, 1.0);
 }
 )";
 
