@@ -70,19 +70,19 @@ const std::array<JellyLook, 8>& looks() {
             l.light = light;
         };
         set(1, rgb(0xCFEFFF, 0.13f), rgb(0xE6F7FF, 0.8f), rgb(0xE8F4FF, 0.55f),
-            rgb(0xFF78BC, 0.95f), 0.95f, 0.26f, 0, 0.08f, 8, 0.7f, rgb(0xBFE8FF, 0.3f));
+            rgb(0xFF78BC, 0.95f), 1.1f, 0.26f, 0, 0.08f, 8, 0.7f, rgb(0xBFE8FF, 0.3f));
         set(2, rgb(0x9C80FF, 0.3f), rgb(0xDCCBFF, 0.9f), rgb(0xB89CFF, 0.5f), rgb(0x7B52F0, 0.7f),
-            1.15f, 0.62f, 0, 1.7f, 16, 0.65f, rgb(0xD0B8FF, 0.4f));
+            1.3f, 0.62f, 0, 1.7f, 16, 0.65f, rgb(0xD0B8FF, 0.4f));
         set(3, rgb(0xFF8F52, 0.34f), rgb(0xFFD2A6, 0.95f), rgb(0xD8412E, 0.62f),
             rgb(0xFFE8CC, 0.6f), 2.4f, 0.5f, 24, 2.2f, 32, 0.5f, rgb(0xFFC890, 0.35f));
         set(4, rgb(0x7E5430, 0.45f), rgb(0xD8B888, 0.5f), rgb(0xC8E4FF, 0.75f), rgb(0xFFFFFF, 0.9f),
-            0.9f, 0.72f, 0, 0.5f, 8, 0.95f, rgb(0xFFE0A8, 0.15f));
+            1.05f, 0.72f, 0, 0.5f, 8, 0.95f, rgb(0xFFE0A8, 0.15f));
         set(5, rgb(0xFFA282, 0.3f), rgb(0xFFDCCB, 0.9f), rgb(0xFFA0AE, 0.5f), rgb(0xFFC6B4, 0.65f),
-            1.2f, 0.46f, 32, 1.8f, 16, 0.65f, rgb(0xFFD0B8, 0.35f));
+            1.35f, 0.46f, 32, 1.8f, 16, 0.65f, rgb(0xFFD0B8, 0.35f));
         set(6, rgb(0xDDF6FF, 0.12f), rgb(0xEFFFFF, 0.8f), rgb(0xDDF6FF, 0.2f), rgb(0xFFFFFF, 0.9f),
-            0.85f, 1.3f, 0, 0.0f, 2, 0.55f, rgb(0xE0F8FF, 0.25f));
+            0.95f, 1.3f, 0, 0.0f, 2, 0.55f, rgb(0xE0F8FF, 0.25f));
         set(7, rgb(0xC8FFE8, 0.16f), rgb(0xE6FFF4, 0.85f), rgb(0xE4FFF2, 0.45f),
-            rgb(0xC6F060, 0.75f), 1.15f, 0.58f, 36, 0.55f, 12, 0.85f, rgb(0xD8FFE8, 0.3f));
+            rgb(0xC6F060, 0.75f), 1.3f, 0.58f, 36, 0.55f, 12, 0.85f, rgb(0xD8FFE8, 0.3f));
         set(8, rgb(0xE070C4, 0.42f), rgb(0xFFC8EE, 0.95f), rgb(0xE07CC8, 0.6f),
             rgb(0x8A2472, 0.85f), 2.4f, 0.68f, 8, 3.0f, 16, 0.55f, rgb(0xFFB8E8, 0.4f));
         // The comb jelly does not pulse: it rows with its combs, and has nothing long to trail.
