@@ -179,10 +179,10 @@ std::map<std::string, Shapes, std::less<>> build() {
                  disc({-0.2f, 0.2f}, 0.12f),
                  disc({0.2f, 0.35f}, 0.08f),
                  disc({0.05f, 0.0f}, 0.07f)};
-    m["jelly"] = {disc({0.0f, 0.05f}, 0.62f), cut(box({0.0f, 0.5f}, {0.8f, 0.44f}, 0.0f)),
-                  seg({-0.36f, 0.12f}, {-0.42f, 0.78f}, 0.11f),
-                  seg({0.0f, 0.12f}, {0.0f, 0.85f}, 0.11f),
-                  seg({0.36f, 0.12f}, {0.42f, 0.78f}, 0.11f)};
+    // A bell as a half disc with soft corners (the arc's round ends), and three tentacles.
+    m["jelly"] = {
+        arc({0.0f, 0.05f}, 0.31f, 0.62f, kPi, kPi), seg({-0.36f, 0.3f}, {-0.44f, 0.82f}, 0.12f),
+        seg({0.0f, 0.3f}, {0.0f, 0.9f}, 0.12f), seg({0.36f, 0.3f}, {0.44f, 0.82f}, 0.12f)};
     m["picture"] = {
         box({0.0f, 0.0f}, {0.82f, 0.64f}, 0.12f), cut(box({0.0f, 0.0f}, {0.66f, 0.48f}, 0.05f)),
         tri({-0.62f, 0.44f}, {-0.15f, -0.15f}, {0.25f, 0.44f}),

@@ -111,7 +111,7 @@ Template start_eff_template() {
         ps.speed_spread = 0.5f;
         ps.cone = 0.7f;
         ps.radius = 0.4f;
-        ps.start_size = 0.12f;
+        ps.start_size = 0.22f;
         ps.drag = 1.5f;
         ps.gravity_modifier = -0.05f;
         ps.color = {0.8f, 0.95f, 1.0f, 0.9f};
@@ -129,7 +129,7 @@ Template push_eff_template() {
         ps.start_speed = 1.2f;
         ps.cone = 0.9f;
         ps.radius = 0.3f;
-        ps.start_size = 0.1f;
+        ps.start_size = 0.17f;
         ps.drag = 2.0f;
         ps.color = {0.85f, 0.95f, 1.0f, 0.9f};
         ps.end_color = {0.85f, 0.95f, 1.0f, 0.0f};
@@ -184,7 +184,7 @@ Template eff_rl_awa_template() {
         ps.speed_spread = 0.8f;
         ps.cone = 0.25f;
         ps.box = Vec3(0.8f, 0.1f, 2.0f);
-        ps.start_size = 0.18f;
+        ps.start_size = 0.24f;
         ps.color = {0.85f, 0.95f, 1.0f, 0.9f};
         ps.end_color = {0.85f, 0.95f, 1.0f, 0.0f};
     });
@@ -200,24 +200,24 @@ Template score_text_template() {
 }
 
 Template score_ti_template() {
-    return Template{
-        "score_ti", [](Object& root) {
-            root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
-            auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
-            l.bold = true;
-            // Over the label's 0.7 s it flows up into the points total: a long, easing rise,
-            // so that the ten labels a second of feeding read as a stream, not a smear.
-            root.add<Animator>().add_state(
-                {"rise", 0.7f, false, [](Object& o, float t01, float) {
-                     if (auto* r = o.get<UiRect>()) {
-                         const float ease = 1.0f - (1.0f - t01) * (1.0f - t01);
-                         r->rect.y = 90.0f - 150.0f * ease;
-                         const float fade_in = t01 < 0.12f ? t01 / 0.12f : 1.0f;
-                         r->alpha = fade_in * (1.0f - t01 * t01 * t01);
-                         r->scale = 1.0f - 0.25f * t01;
-                     }
-                 }});
-        }};
+    return Template{"score_ti", [](Object& root) {
+                        root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
+                        auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
+                        l.bold = true;
+                        // Over the label's 0.7 s it flows up into the points total: a long, easing
+                        // rise, so that the ten labels a second of feeding read as a stream, not a
+                        // smear.
+                        root.add<Animator>().add_state(
+                            {"rise", 0.7f, false, [](Object& o, float t01, float) {
+                                 if (auto* r = o.get<UiRect>()) {
+                                     const float ease = 1.0f - (1.0f - t01) * (1.0f - t01);
+                                     r->rect.y = 90.0f - 150.0f * ease;
+                                     const float fade_in = t01 < 0.12f ? t01 / 0.12f : 1.0f;
+                                     r->alpha = fade_in * (1.0f - t01 * t01 * t01);
+                                     r->scale = 1.0f - 0.25f * t01;
+                                 }
+                             }});
+                    }};
 }
 
 namespace {

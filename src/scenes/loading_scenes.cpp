@@ -1,5 +1,6 @@
 #include "scenes/loading_scenes.h"
 
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/common_objects.h"
@@ -10,7 +11,9 @@ namespace nl {
 
 namespace {
 const Color kDot = Color::rgba(0xC9B8FFFF);
-const Color kText = Color::rgba(0xB9C6F0FF);
+const Color kText = Color::rgba(0xC9D4F8FF);
+const Color kJelly = Color::rgba(0xD9CCFFE0);
+const Color kPlace = Color::rgba(0xC9B8FF40);
 constexpr float kDotSize = 28.0f;
 constexpr float kDotGap = 56.0f;
 }  // namespace
@@ -18,9 +21,17 @@ constexpr float kDotGap = 56.0f;
 void build_loading_scene(Engine& e) {
     add_main_camera(e);
     e.create("loading").add<HamonLoadingScene>();
+    // The night water, a small jellyfish over the words, and faint places for the dots.
+    e.create("loading_bg").add<Model>().mesh = "bg_0";
+    Object& jelly = add_ui(e, "loading_jelly", {316, 452, 88, 88});
+    jelly.add<Image>(ImageStyle::icon, kJelly).icon = "jelly";
 
     Object& label = add_ui(e, "loading_label", {160, 560, 400, 60});
     label.add<Label>("Now Loading", 40.0f, kText);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 360 - kDotGap - kDotSize * 0.5f + static_cast<float>(i) * kDotGap;
+        add_ui(e, "ten_place", {x, 650, kDotSize, kDotSize}).add<Image>(ImageStyle::dot, kPlace);
+    }
 
     // Three dots side by side below the label; one is shown at a time.
     Object& dots = add_ui(e, "ochi_load_ten",

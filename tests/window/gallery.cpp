@@ -254,7 +254,7 @@ bool loading_picture(const std::string& out) {
     }
     register_game_scenes(*rig.engine);
     rig.engine->load_scene_now("load");
-    rig.run(3);
+    rig.run(1);
     return shoot(rig, out + "/loading.png");
 }
 
