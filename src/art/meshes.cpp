@@ -491,16 +491,18 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
             b,
             [&](float u, float v) {
                 const float theta =
-                    centre + (u - 0.5f) * 2.4f * std::sqrt(std::max(0.0f, 1.0f - v * v * 0.92f));
-                const Vec3 top = body(0.55f, theta);
-                const float drop = v * half * 0.95f;
-                const float out = 1.0f + 0.1f * std::sin(v * kPi * 0.7f);
+                    centre + (u - 0.5f) * 2.6f * std::sqrt(std::max(0.0f, 1.0f - v * v * 0.45f));
+                const Vec3 top = body(0.5f, theta);
+                const float drop = v * half * 0.8f;
+                const float out = 1.0f + 0.06f * std::sin(v * kPi * 0.7f);
                 return Vec3(top.x * out, top.y - drop, top.z * out * 0.9f);
             },
             8, 14, Vec3(0.0f, -half * 0.2f, 0.0f),
             [&](float u, float v) {
                 Vec4 c = look.body;
-                c.a *= (0.45f + 0.35f * v) * smooth(0.0f, 0.3f, std::min(u, 1.0f - u) * 2.0f);
+                // Soft at the sides and fading out at the free edge: no points to read as ears.
+                c.a *= (0.5f + 0.3f * v) * smooth(0.0f, 0.35f, std::min(u, 1.0f - u) * 2.0f) *
+                       (1.0f - smooth(0.6f, 1.0f, v));
                 return c;
             },
             [](float v) { return 0.7f + 0.3f * v; }, Part::bell);

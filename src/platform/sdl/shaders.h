@@ -213,14 +213,16 @@ void main() {
         float disc = 1.0 - smoothstep(0.045, 0.07, r);
         c += u_haze * u_mood.w * (0.4 * disc + 0.3 * exp(-r * r * 30.0) + 0.12 * exp(-r * r * 4.0));
     }
-    // Aurora: curtains of green light folding near the top.
+    // Aurora: a folding curtain of light near the top, green at its sharp lower hem, fading
+    // upwards into violet, with fine vertical rays drifting along it.
     if (u_mood.z > 0.0) {
-        float fold = sin(uv.x * 4.0 + t * 0.12) * 0.05 + sin(uv.x * 11.0 - t * 0.2) * 0.02;
-        float band = exp(-pow((y - 0.8 - fold) * 9.0, 2.0));
-        float rays = 0.55 + 0.45 * sin(uv.x * 40.0 + sin(uv.x * 9.0 + t * 0.3) * 4.0);
-        float upper = smoothstep(0.55, 0.85, y);
-        vec3 col = mix(u_haze, vec3(0.55, 0.6, 1.0), smoothstep(0.78, 0.95, y + fold));
-        c += col * u_mood.z * (band * rays * 0.45 + upper * band * 0.1);
+        float hem = 0.74 + 0.06 * sin(uv.x * 3.1 + t * 0.09) + 0.025 * sin(uv.x * 8.3 - t * 0.17);
+        float above = y - hem;
+        float curtain = above > 0.0 ? exp(-above * 7.0) : exp(-above * above * 900.0);
+        float rays = 0.6 + 0.4 * sin(uv.x * 55.0 + 3.0 * sin(uv.x * 6.0 + t * 0.25));
+        float sweep = 0.55 + 0.45 * sin(uv.x * 2.3 - t * 0.13);
+        vec3 col = mix(u_haze, vec3(0.62, 0.5, 1.0), smoothstep(0.0, 0.18, above));
+        c += col * u_mood.z * curtain * rays * sweep * 0.42;
     }
     // Stars in the deep, twinkling.
     if (u_mood.y > 0.0) {
@@ -230,7 +232,7 @@ void main() {
         vec2 at = vec2(hash(id + 1.3), hash(id + 8.9));
         float s = step(0.9, h) * (1.0 - smoothstep(0.0, 0.11 + 0.1 * hash(id + 4.0), length(fract(g) - at)));
         s *= 0.45 + 0.55 * sin(t * (1.0 + 2.0 * hash(id + 2.2)) + h * 80.0);
-        c += u_speck * u_mood.y * max(s, 0.0) * 0.9;
+        c += u_speck * u_mood.y * max(s, 0.0) * 1.2;
     }
     // Drifting specks at two depths.
     float sp = specks(uv, 14.0, 0.05, 0.1, t) * 0.35 + specks(uv + 0.37, 26.0, 0.09, 0.09, t) * 0.22;
