@@ -49,6 +49,14 @@ public:
                 sum += at(xx, yy).luma();
         return static_cast<float>(sum / (static_cast<double>(w) * h));
     }
+    // How much the region differs from the same region of `other`, pixel by pixel.
+    float mean_difference(const Picture& other, int x, int y, int w, int h) const {
+        double sum = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx)
+                sum += std::abs(static_cast<double>(at(xx, yy).luma()) - other.at(xx, yy).luma());
+        return static_cast<float>(sum / (static_cast<double>(w) * h));
+    }
     // The box around the pixels brighter than `threshold` inside the region.
     struct Box {
         int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
@@ -369,9 +377,11 @@ TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
         const Transform& t = m->object().transform();
         // The middle of the bell, a little behind its top.
         const Vec3 s = cam->world_to_screen(t.position() + t.forward() * 0.1f);
-        const int x = static_cast<int>(s.x) - 6, y = static_cast<int>(s.y) - 6;
-        ASSERT_TRUE(x >= 0 && y >= 0 && x + 12 < kW && y + 12 < kH) << m->mesh;
-        EXPECT_GT(with.mean_luma(x, y, 12, 12), without.mean_luma(x, y, 12, 12) + 8.0f)
+        const int x = static_cast<int>(s.x) - 12, y = static_cast<int>(s.y) - 12;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x + 24 < kW && y + 24 < kH) << m->mesh;
+        // Drawn means the picture changes there, pixel by pixel: a deep red bell over a bright
+        // shaft of light darkens it, a clear one brightens it, a striped one does both.
+        EXPECT_GT(with.mean_difference(without, x, y, 24, 24), 6.0f)
             << m->mesh << " is not drawn at " << s.x << "," << s.y;
     }
 }
