@@ -99,6 +99,10 @@ const std::array<JellyLook, 8>& looks() {
 
 struct Builder {
     Mesh mesh;
+    float detail = 1.0f;  // below 1: fewer rows and columns, for jellyfish seen small
+    int steps(int full, int least) const {
+        return std::max(least, static_cast<int>(std::lround(static_cast<float>(full) * detail)));
+    }
     std::uint32_t next() const { return static_cast<std::uint32_t>(mesh.vertices.size()); }
     std::uint32_t add(const MeshVertex& v) {
         mesh.vertices.push_back(v);
@@ -244,9 +248,9 @@ Vec4 bell_colour(int kind, const JellyLook& look, float theta, float v) {
 
 void add_bell(Builder& b, const JellyLook& look, int kind, const Bell& bell) {
     // Four columns or more to each scallop of the margin.
-    const int cols = std::max(48, look.lobes * 4);
+    const int cols = b.steps(std::max(48, look.lobes * 4), std::max(24, look.lobes * 2));
     add_surface(
-        b, [&](float u, float v) { return bell.at(v, u * kTau); }, 12, cols,
+        b, [&](float u, float v) { return bell.at(v, u * kTau); }, b.steps(12, 7), cols,
         Vec3(0.0f, -bell.height * 0.6f, 0.0f),
         [&](float u, float v) { return bell_colour(kind, look, u * kTau, v); },
         [](float v) { return v; }, Part::bell);
@@ -264,6 +268,7 @@ void add_thread(Builder& b, const std::function<Vec3(float)>& path, int steps,
                          ? glm::normalize(Vec3(root.x, 0, root.z))
                          : Vec3(std::cos(seed * kTau), 0, std::sin(seed * kTau));
     const Vec3 side(-out.z, 0, out.x);
+    steps = b.steps(steps, 4);
     for (int ribbon = 0; ribbon < 2; ++ribbon) {
         const Vec3 across = ribbon == 0 ? side : out;
         const std::uint32_t first = b.next();
@@ -288,7 +293,7 @@ void add_thread(Builder& b, const std::function<Vec3(float)>& path, int steps,
 void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colour, Vec4 edge,
                      float seed, float frills, float twist, float spread) {
     // Enough rows for the ruffles to read, no more.
-    const int kSteps = std::clamp(static_cast<int>(frills * 2.5f), 8, 22);
+    const int kSteps = b.steps(std::clamp(static_cast<int>(frills * 2.5f), 8, 22), 5);
     const float spin0 = seed * kTau;
     auto centre = [&](float t) {
         const float a = spin0 + twist * t * kTau;
@@ -328,6 +333,7 @@ void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colo
 
 // A curtain of fine threads hanging from the margin: stripes of colour and gaps around the rim.
 void add_fringe(Builder& b, const Bell& bell, int threads, float length, Vec4 colour) {
+    threads = b.steps(threads, 24);
     const int cols = threads * 2;
     const std::uint32_t first = b.next();
     constexpr int kRows = 2;
@@ -353,7 +359,7 @@ void add_fringe(Builder& b, const Bell& bell, int threads, float length, Vec4 co
 // A small soft disc lying just outside (or, with `depth` < 0, inside) the bell.
 void add_spot(Builder& b, const Bell& bell, float v, float theta, float radius, Vec4 colour,
               float part, float depth = 0.006f) {
-    constexpr int kSegments = 7;
+    const int kSegments = b.steps(7, 5);
     const Vec3 n = bell.normal(v, theta);
     const Vec3 t1 = glm::normalize(std::abs(n.y) < 0.9f ? glm::cross(n, Vec3(0, 1, 0))
                                                         : glm::cross(n, Vec3(1, 0, 0)));
@@ -385,6 +391,7 @@ float bell_v_at(const Bell& bell, float r) {
 // its edges: the moon jelly's horseshoes, the flower hat's canals.
 void add_band(Builder& b, const Bell& bell, const std::function<Vec2(float)>& plan, int steps,
               float width, Vec4 colour) {
+    steps = b.steps(steps, 10);
     const std::uint32_t first = b.next();
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -477,7 +484,8 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
                     rr * std::sin(theta) * 0.78f);
     };
     add_surface(
-        b, [&](float u, float v) { return body(v, u * kTau); }, 14, 48, Vec3(0.0f),
+        b, [&](float u, float v) { return body(v, u * kTau); }, b.steps(14, 8), b.steps(48, 24),
+        Vec3(0.0f),
         [&](float, float v) {
             Vec4 c = look.body;
             c.a *= 0.6f + 0.8f * v * v;
@@ -497,7 +505,7 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
                 const float out = 1.0f + 0.06f * std::sin(v * kPi * 0.7f);
                 return Vec3(top.x * out, top.y - drop, top.z * out * 0.9f);
             },
-            8, 14, Vec3(0.0f, -half * 0.2f, 0.0f),
+            b.steps(8, 5), b.steps(14, 8), Vec3(0.0f, -half * 0.2f, 0.0f),
             [&](float u, float v) {
                 Vec4 c = look.body;
                 // Soft at the sides and fading out at the free edge: no points to read as ears.
@@ -512,15 +520,15 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
     for (int row = 0; row < 8; ++row) {
         const float theta = kTau * (static_cast<float>(row) + 0.5f) / 8.0f;
         const float seed = static_cast<float>(row) / 8.0f;
-        constexpr int kPlates = 30;
+        const int kPlates = b.steps(30, 18);
         for (int k = 0; k < kPlates; ++k) {
-            const float s0 = 0.08f + 0.62f * static_cast<float>(k) / kPlates;
-            const float s1 = s0 + 0.62f / kPlates * 0.55f;
+            const float s0 = 0.08f + 0.62f * static_cast<float>(k) / static_cast<float>(kPlates);
+            const float s1 = s0 + 0.62f / static_cast<float>(kPlates) * 0.55f;
             const Vec3 a = body(s0, theta), c = body(s1, theta);
             const Vec3 n = glm::normalize(body(0.5f * (s0 + s1), theta) - Vec3(0, half * 0.15f, 0));
             const Vec3 side = glm::normalize(glm::cross(c - a, n)) * (look.size * 0.016f);
             const Vec3 lift = n * (look.size * 0.012f);
-            const float along = static_cast<float>(k) / (kPlates - 1);
+            const float along = static_cast<float>(k) / static_cast<float>(kPlates - 1);
             const std::uint32_t first = b.next();
             const Vec4 col(1.0f, 1.0f, 1.0f, 0.9f);
             for (const Vec3& p : {a - side, a + side, c + side, c - side})
@@ -603,10 +611,11 @@ void add_flower_tentacles(Builder& b, const JellyLook& look, const Bell& bell) {
     }
 }
 
-std::unique_ptr<Mesh> build_jelly(int kind) {
+std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
     const JellyLook& look = jelly_look(kind);
     const Bell bell = bell_of(look);
     Builder b;
+    b.detail = detail;
     if (kind == 6) {
         build_comb_jelly(b, look);
     } else {
@@ -825,12 +834,15 @@ int jelly_kind(std::string_view name) {
     return k;
 }
 
-const Mesh* find_mesh(std::string_view name) {
-    static std::map<std::string, std::unique_ptr<Mesh>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+const Mesh* find_mesh(std::string_view name, Detail detail) {
+    static std::map<std::string, std::unique_ptr<Mesh>, std::less<>> cache[2];
+    const int kind = jelly_kind(name);
+    // Only jellyfish have a far version; everything else is the same near and far.
+    auto& shelf = cache[kind && detail == Detail::far ? 1 : 0];
+    if (auto it = shelf.find(name); it != shelf.end()) return it->second.get();
     std::unique_ptr<Mesh> m;
-    if (const int k = jelly_kind(name))
-        m = build_jelly(k);
+    if (kind)
+        m = build_jelly(kind, &shelf == &cache[1] ? 0.5f : 1.0f);
     else if (name == "tank")
         m = build_tank();
     else if (name == "floor")
@@ -843,7 +855,7 @@ const Mesh* find_mesh(std::string_view name) {
         m->radius = r * 1.15f;
     }
     const Mesh* out = m.get();
-    cache.emplace(std::string(name), std::move(m));  // unknown names are remembered as null
+    shelf.emplace(std::string(name), std::move(m));  // unknown names are remembered as null
     return out;
 }
 

@@ -58,9 +58,12 @@ struct Mesh {
     float radius = 0.5f;  // bounding sphere radius around the origin, at scale 1
 };
 
+// How closely a model is seen: a jellyfish small on the screen is drawn with fewer rows and
+// columns (half as many), which looks the same at that size and costs far less.
+enum class Detail { near, far };
 // The model for a Model component's mesh name: "jelly_1" .. "jelly_8", "tank", "floor".
 // Built on first use and kept; nullptr for a name with no model (including backgrounds).
-const Mesh* find_mesh(std::string_view name);
+const Mesh* find_mesh(std::string_view name, Detail detail = Detail::near);
 
 // Per-kind look of the jellyfish, shared by the mesh and the renderer's glow.
 struct JellyLook {

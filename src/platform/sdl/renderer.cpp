@@ -246,9 +246,10 @@ void FrameRenderer::ensure_quad_indices(std::size_t quads) {
     quad_ibo_quads_ = quads;
 }
 
-FrameRenderer::GpuMesh* FrameRenderer::mesh_for(const std::string& name) {
-    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
-    const art::Mesh* mesh = art::find_mesh(name);
+FrameRenderer::GpuMesh* FrameRenderer::mesh_for(const std::string& name, bool far) {
+    const std::string key = far ? name + "\n" : name;
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second.get();
+    const art::Mesh* mesh = art::find_mesh(name, far ? art::Detail::far : art::Detail::near);
     std::unique_ptr<GpuMesh> gpu;
     if (mesh && !mesh->indices.empty()) {
         gpu = std::make_unique<GpuMesh>();
@@ -273,7 +274,7 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(const std::string& name) {
             mesh->shell_indices, mesh->indices.size() - mesh->opaque_indices - mesh->late_indices));
     }
     GpuMesh* out = gpu.get();
-    meshes_.emplace(name, std::move(gpu));  // unknown names are remembered as nothing to draw
+    meshes_.emplace(key, std::move(gpu));  // unknown names are remembered as nothing to draw
     return out;
 }
 
@@ -407,6 +408,8 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
     const Vec3 up = ct.up();
     const float time = static_cast<float>(engine.time());
     const float dt = std::clamp(static_cast<float>(engine.delta_time()), 0.0f, 0.1f);
+    // Logical pixels per world unit at distance 1.
+    const float focal = kLogicalH * 0.5f / std::tan(camera.fov_y_degrees * kDegToRad * 0.5f);
     ++frame_number_;
 
     struct Item {
@@ -430,14 +433,18 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
                 if (!background) background = m;
                 return;
             }
-            GpuMesh* gpu = mesh_for(m->mesh);
-            if (!gpu) return;
             Transform& t = m->object().transform();
-            Item it{m,    gpu,  t.local_to_world(), (view * Vec4(t.position(), 1.0f)).z, 0,
-                    0.0f, 1.0f, Vec3(0.0f)};
-            it.kind = art::jelly_kind(m->mesh);
+            const float depth = (view * Vec4(t.position(), 1.0f)).z;
+            const int kind = art::jelly_kind(m->mesh);
             const Vec3 s = t.lossy_scale();
-            it.scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+            // A jellyfish whose bell shows under about 130 pixels wide is drawn from its far
+            // model: the same look for a fraction of the triangles.
+            const bool far = kind && art::jelly_look(kind).size * scale * focal <
+                                         130.0f * std::max(depth, camera.near_plane);
+            GpuMesh* gpu = mesh_for(m->mesh, far);
+            if (!gpu) return;
+            Item it{m, gpu, t.local_to_world(), depth, kind, 0.0f, scale, Vec3(0.0f)};
             if (it.kind) {
                 const art::JellyLook& look = art::jelly_look(it.kind);
                 const Animator* a = animator_of(m->object());

@@ -104,7 +104,7 @@ private:
     void destroy_target(Target& t);
     void ensure_multisampled(int w, int h);
     GLuint draw_fbo() const { return samples_ > 0 ? msaa_.fbo : target_.fbo; }
-    GpuMesh* mesh_for(const std::string& name);
+    GpuMesh* mesh_for(const std::string& name, bool far = false);
     void ensure_quad_indices(std::size_t quads);
 
     void draw_world(Engine& engine, Camera& camera);
