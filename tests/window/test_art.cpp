@@ -106,6 +106,22 @@ TEST(Meshes, EachKindCarriesTheMarksOfItsSpecies) {
     }
 }
 
+TEST(Meshes, FarJellyfishCostFarLessAndKeepTheirShape) {
+    for (int k = 1; k <= 8; ++k) {
+        const std::string name = "jelly_" + std::to_string(k);
+        const Mesh* near = find_mesh(name);
+        const Mesh* far = find_mesh(name, Detail::far);
+        ASSERT_NE(far, nullptr) << name;
+        ASSERT_NE(far, near) << name;
+        expect_well_formed(*far, name + " far");
+        EXPECT_LT(far->indices.size(), near->indices.size() * 6 / 10) << name;
+        EXPECT_NEAR(far->radius, near->radius, near->radius * 0.1f) << name;
+        EXPECT_LE(far->shell_indices, far->indices.size()) << name;
+    }
+    EXPECT_EQ(find_mesh("tank", Detail::far), find_mesh("tank"));
+    EXPECT_EQ(find_mesh("bg_1", Detail::far), nullptr);
+}
+
 TEST(Meshes, TankFillsTheAquariumsWaterWithAnOpaqueFloorAndItsFrontEdgesLast) {
     const Mesh* m = find_mesh("tank");
     ASSERT_NE(m, nullptr);
