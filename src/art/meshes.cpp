@@ -70,7 +70,7 @@ const std::array<JellyLook, 8>& looks() {
             l.light = light;
         };
         set(1, rgb(0xCFEFFF, 0.13f), rgb(0xE6F7FF, 0.8f), rgb(0xE8F4FF, 0.55f),
-            rgb(0xFF78BC, 0.95f), 1.1f, 0.26f, 0, 0.08f, 8, 0.7f, rgb(0xBFE8FF, 0.3f));
+            rgb(0xFF78BC, 0.95f), 1.1f, 0.26f, 0, 0.06f, 8, 0.7f, rgb(0xBFE8FF, 0.3f));
         set(2, rgb(0x9C80FF, 0.3f), rgb(0xDCCBFF, 0.9f), rgb(0xB89CFF, 0.5f), rgb(0x7B52F0, 0.7f),
             1.3f, 0.62f, 0, 1.7f, 16, 0.65f, rgb(0xD0B8FF, 0.4f));
         set(3, rgb(0xFF8F52, 0.34f), rgb(0xFFD2A6, 0.95f), rgb(0xD8412E, 0.62f),
@@ -638,7 +638,7 @@ std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
                     },
                     28, rim_r * 0.13f, look.inner);
             }
-            add_fringe(b, bell, 120, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.22f));
+            add_fringe(b, bell, 120, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.16f));
             add_arms(b, look, bell, 4, 0.3f, 0.09f, rgb(0xE8F4FF, 0.2f), rgb(0xFFC8E6, 0.3f), 2.0f,
                      0.3f, 1.0f);
             // The margin's sense organs: eight small lights.

@@ -140,14 +140,19 @@ out vec4 o_color;
 void main() {
     vec4 c = v_color;
     if (v_floor > 0.01) {
-        // Caustics: bright threads where the waves' sum crosses zero.
-        vec2 q = v_world.xz * vec2(1.25, 0.9);
-        float t = u_time * 0.55;
-        q += vec2(sin(q.y * 1.3 + t), cos(q.x * 1.1 - t * 0.8)) * 0.7;
-        float s = sin(q.x * 2.2 + t) + sin(q.y * 2.6 - t * 1.2) + sin((q.x - q.y) * 1.6 + t * 0.6);
-        float l = 1.0 - min(abs(s) * 0.9, 1.0);
-        l = l * l * l;
-        c.rgb += u_caustic * (l * 0.55 + 0.05) * v_floor;
+        // Caustics: the light folded by the waves above into a moving net of bright lines.
+        vec2 p = v_world.xz * vec2(1.3, 0.9) - 250.0;
+        vec2 q = p;
+        float t = u_time * 0.3 + 23.0;
+        float sum = 1.0;
+        for (int n = 0; n < 3; ++n) {
+            float tn = t * (1.0 - 3.5 / float(n + 1));
+            q = p + vec2(cos(tn - q.x) + sin(tn + q.y), sin(tn - q.y) + cos(tn + q.x));
+            sum += 1.0 / length(vec2(p.x / (sin(q.x + tn) / 0.005), p.y / (cos(q.y + tn) / 0.005)));
+        }
+        float l = 1.17 - pow(sum / 3.0, 1.4);
+        l = pow(abs(l), 8.0);
+        c.rgb += u_caustic * (l * 1.4 + 0.04) * v_floor;
     }
     o_color = c;
 }
