@@ -71,8 +71,8 @@ const std::array<JellyLook, 8>& looks() {
         };
         set(1, rgb(0xCFEFFF, 0.13f), rgb(0xE6F7FF, 0.8f), rgb(0xE8F4FF, 0.55f),
             rgb(0xFF78BC, 0.95f), 1.1f, 0.26f, 0, 0.06f, 8, 0.7f, rgb(0xBFE8FF, 0.3f));
-        set(2, rgb(0x9C80FF, 0.3f), rgb(0xDCCBFF, 0.9f), rgb(0xB89CFF, 0.5f), rgb(0x7B52F0, 0.7f),
-            1.3f, 0.62f, 0, 1.7f, 16, 0.65f, rgb(0xD0B8FF, 0.4f));
+        set(2, rgb(0x7A50F0, 0.5f), rgb(0x9470FF, 0.85f), rgb(0xB89CFF, 0.5f), rgb(0x6A3CE0, 0.75f),
+            1.3f, 0.62f, 0, 1.7f, 16, 0.65f, rgb(0x8A5CFF, 0.3f));
         set(3, rgb(0xFF8F52, 0.34f), rgb(0xFFD2A6, 0.95f), rgb(0xD8412E, 0.62f),
             rgb(0xFFE8CC, 0.6f), 2.4f, 0.5f, 24, 2.2f, 32, 0.5f, rgb(0xFFC890, 0.35f));
         set(4, rgb(0x7E5430, 0.45f), rgb(0xD8B888, 0.5f), rgb(0xC8E4FF, 0.75f), rgb(0xFFFFFF, 0.9f),
@@ -209,7 +209,7 @@ Vec4 bell_colour(int kind, const JellyLook& look, float theta, float v) {
             break;
         }
         case 2: {
-            c = mix(rgb(0x7A5CE8, 0.42f), c, smooth(0.0f, 0.6f, v));
+            c = mix(rgb(0x5A34C8, 0.5f), c, smooth(0.0f, 0.6f, v));
             c = mix(c, rgb(0xE8DCFF, 0.42f), radial(32.0f, 0.9f) * 0.6f * v);
             break;
         }
@@ -648,8 +648,8 @@ std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
             break;
         }
         case 2:
-            add_arms(b, look, bell, 8, look.tentacle_length, 0.15f, look.inner, rgb(0xDCC8FF, 0.8f),
-                     9.0f, 0.9f, 3.0f);
+            add_arms(b, look, bell, 8, look.tentacle_length, 0.15f, look.inner,
+                     rgb(0xB898FF, 0.75f), 9.0f, 0.9f, 3.0f);
             break;
         case 3:
             add_tentacles(b, look, bell, 0.016f, 0.4f);
