@@ -10,7 +10,7 @@ for b in "$build"/bench/bench_*; do
   [[ -x "$b" ]] || continue
   echo "== $(basename "$b")"
   case "$(basename "$b")" in
-    bench_window*) xvfb-run -a -s "-screen 0 1080x1920x24" "$b" ;;
+    bench_window*) xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" "$b" ;;
     *) "$b" ;;
   esac
 done

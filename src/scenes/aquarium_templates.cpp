@@ -1,5 +1,7 @@
 #include "scenes/aquarium_templates.h"
 
+#include "art/meshes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -68,10 +70,8 @@ Template effect(const std::string& name, std::function<void(ParticleSystem&)> se
 }  // namespace
 
 float jellyfish_radius(int kind) {
-    const int space = catalogue::valid_kind(kind) ? catalogue::kind(kind).space : 1;
-    if (space >= 8) return 0.8f;
-    if (space >= 2) return 0.55f;
-    return 0.4f;
+    // As wide as the drawn bell, so that no jellyfish shows through the glass of the tank.
+    return art::jelly_look(kind).size * 0.5f;
 }
 
 Template jellyfish_template(int kind) {
