@@ -6,14 +6,8 @@
 //
 //   bench_window [frames per round] [rounds]        (defaults: 300, 3)
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,74 +25,17 @@
 #include "scenes/scenes.h"
 #include "state/score.h"
 
-extern char** environ;
+#include "window_bench.h"
+
+namespace bench = nl::bench;
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
-constexpr int kWarmup = 60;
-
-long long now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-long peak_kb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-void report(long long first_frame_ns, double frame_ns, const char* extra = "") {
-    std::printf("first_frame %lld\nframe_ns %.0f\npeak_kb %ld\n%s", first_frame_ns, frame_ns,
-                peak_kb(), extra);
-    std::fflush(stdout);
-}
-
-// --- the baseline: clear and swap
-
-int run_empty(int frames) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Window* w = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-    if (!c) {
-        std::fprintf(stderr, "bench_window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
-    long long first = 0;
-    auto frame = [&](int i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        glClearColor(0.02f, 0.04f, 0.1f + 0.001f * static_cast<float>(i % 50), 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(w);
-    };
-    frame(0);
-    first = now_ns();
-    for (int i = 1; i < kWarmup; ++i)
-        frame(i);
-    const long long t0 = now_ns();
-    for (int i = 0; i < frames; ++i)
-        frame(i);
-    const double per = static_cast<double>(now_ns() - t0) / frames;
-    report(first, per);
-    SDL_GL_DeleteContext(c);
-    SDL_DestroyWindow(w);
-    SDL_Quit();
-    return 0;
-}
+using bench::kHeight;
+using bench::kWarmup;
+using bench::kWidth;
+using bench::now_ns;
+using bench::report;
 
 // --- the game: the aquarium with eight jellyfish
 
@@ -180,57 +117,18 @@ struct Result {
     bool ok = false;
 };
 
-Result run_child(const char* self, const char* mode, int frames) {
+Result run_child(const std::string& self, const char* mode, int frames) {
+    const bench::ChildRun c = bench::run_child(self, mode, frames);
     Result r;
-    int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipe_fd[1], 1);
-    posix_spawn_file_actions_addclose(&fa, pipe_fd[0]);
-    const std::string n = std::to_string(frames);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
-                    const_cast<char*>(n.c_str()), nullptr};
-    pid_t pid = 0;
-    const long long started = now_ns();
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(pipe_fd[1]);
-    if (rc != 0) {
-        close(pipe_fd[0]);
-        return r;
-    }
-    std::string out;
-    char buf[512];
-    for (ssize_t got; (got = read(pipe_fd[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(got));
-    close(pipe_fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    long long first = 0;
-    double frame_ns = 0;
-    long kb = 0;
-    int fields = 0;
-    for (std::size_t pos = 0; pos < out.size();) {
-        const std::size_t end = out.find('\n', pos);
-        const std::string line =
-            out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? out.size() : end + 1;
-        fields += std::sscanf(line.c_str(), "first_frame %lld", &first);
-        fields += std::sscanf(line.c_str(), "frame_ns %lf", &frame_ns);
-        fields += std::sscanf(line.c_str(), "peak_kb %ld", &kb);
-        std::sscanf(line.c_str(), "jellyfish %d", &r.jellies);
-    }
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields == 3;
-    r.start_ms = static_cast<double>(first - started) / 1e6;
+    double first = 0, frame_ns = 0, kb = 0, jellies = -1;
+    r.ok = c.ok && bench::value_of(c.out, "first_frame", first) &&
+           bench::value_of(c.out, "frame_ns", frame_ns) && bench::value_of(c.out, "peak_kb", kb);
+    bench::value_of(c.out, "jellyfish", jellies);
+    r.start_ms = (first - static_cast<double>(c.spawned_ns)) / 1e6;
     r.frame_ms = frame_ns / 1e6;
-    r.peak_mb = static_cast<double>(kb) / 1024.0;
+    r.peak_mb = kb / 1024.0;
+    r.jellies = static_cast<int>(jellies);
     return r;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -238,17 +136,12 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         const int frames = std::max(10, std::atoi(argv[3]));
-        return std::strcmp(argv[2], "empty") == 0 ? run_empty(frames) : run_game(frames);
+        return std::strcmp(argv[2], "empty") == 0 ? bench::run_empty_window("bench_window", frames)
+                                                  : run_game(frames);
     }
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const char* self = "/proc/self/exe";
-    char path[4096];
-    const ssize_t len = readlink(self, path, sizeof path - 1);
-    if (len > 0) {
-        path[len] = '\0';
-        self = path;
-    }
+    const std::string self = bench::self_path();
 
     // Holding a connection to the display for the whole run keeps an X server from resetting
     // (and turning clients away) each time a child closes its window.
@@ -278,15 +171,15 @@ int main(int argc, char** argv) {
     std::printf("window %dx%d, median of %d rounds, %d frames each%s\n", kWidth, kHeight, rounds,
                 frames, gl ? " (software GL)" : "");
     std::printf("%-44s %12s %12s %12s\n", "", "frame ms", "start ms", "peak MB");
-    std::printf("%-44s %12.2f %12.1f %12.1f\n", "empty SDL window: clear and swap", median(ef),
-                median(es), median(em));
-    std::printf("%-44s %12.2f %12.1f %12.1f\n", "main_s with 8 jellyfish", median(gf), median(gs),
-                median(gm));
-    std::printf("ratio frame time game / empty: %.2f\n", median(gf) / median(ef));
-    std::printf("ratio start to first frame game / empty: %.2f\n", median(gs) / median(es));
-    std::printf("ratio peak resident memory game / empty: %.2f\n", median(gm) / median(em));
+    std::printf("%-44s %12.2f %12.1f %12.1f\n", "empty SDL window: clear and swap", bench::median(ef),
+                bench::median(es), bench::median(em));
+    std::printf("%-44s %12.2f %12.1f %12.1f\n", "main_s with 8 jellyfish", bench::median(gf), bench::median(gs),
+                bench::median(gm));
+    std::printf("ratio frame time game / empty: %.2f\n", bench::median(gf) / bench::median(ef));
+    std::printf("ratio start to first frame game / empty: %.2f\n", bench::median(gs) / bench::median(es));
+    std::printf("ratio peak resident memory game / empty: %.2f\n", bench::median(gm) / bench::median(em));
     std::printf("at 60 fps the game's frame uses %.0f%% of a frame\n",
-                median(gf) / (1000.0 / 60) * 100);
+                bench::median(gf) / (1000.0 / 60) * 100);
     std::printf("check: %d jellyfish in the tank\n", jellies);
     SDL_Quit();
     return 0;

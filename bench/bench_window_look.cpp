@@ -6,13 +6,8 @@
 //
 //   bench_window_look [frames per round] [rounds]        (defaults: 300, 3)
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,18 +25,15 @@
 #include "scenes/scenes.h"
 #include "state/score.h"
 
-extern char** environ;
+#include "window_bench.h"
+
+namespace bench = nl::bench;
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
-
-long long now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using bench::kHeight;
+using bench::kWidth;
+using bench::now_ns;
 
 // The tanks: the two big kinds that each fill a tank alone, four of the long-threaded kind,
 // and eight small ones (the most jellyfish a tank holds).
@@ -56,42 +48,6 @@ const Tank kTanks[] = {
     {"k5", "4 long-threaded (kind 5)", {{5, 4}}},
     {"mix", "8 small ones (kinds 1, 4, 6)", {{1, 3}, {4, 3}, {6, 2}}},
 };
-
-int run_empty(int frames) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench_window_look: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* w = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-    if (!c) {
-        std::fprintf(stderr, "bench_window_look: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetSwapInterval(0);
-    auto frame = [&](int i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        glClearColor(0.02f, 0.04f, 0.1f + 0.001f * static_cast<float>(i % 50), 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(w);
-    };
-    for (int i = 0; i < 60; ++i)
-        frame(i);
-    const long long t0 = now_ns();
-    for (int i = 0; i < frames; ++i)
-        frame(i);
-    std::printf("frame_ns %.0f\n", static_cast<double>(now_ns() - t0) / frames);
-    SDL_GL_DeleteContext(c);
-    SDL_DestroyWindow(w);
-    SDL_Quit();
-    return 0;
-}
 
 int run_tank(const Tank& tank, int frames) {
     auto prefs = nl::make_memory_prefs();
@@ -187,51 +143,17 @@ struct Result {
     bool ok = false;
 };
 
-Result run_child(const char* self, const char* mode, int frames) {
+Result run_child(const std::string& self, const char* mode, int frames) {
+    const bench::ChildRun c = bench::run_child(self, mode, frames);
     Result r;
-    int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) return r;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipe_fd[1], 1);
-    posix_spawn_file_actions_addclose(&fa, pipe_fd[0]);
-    const std::string n = std::to_string(frames);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
-                    const_cast<char*>(n.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self, &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(pipe_fd[1]);
-    if (rc != 0) {
-        close(pipe_fd[0]);
-        return r;
-    }
-    std::string out;
-    char buf[512];
-    for (ssize_t got; (got = read(pipe_fd[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(got));
-    close(pipe_fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double frame_ns = 0;
-    int fields = 0;
-    for (std::size_t pos = 0; pos < out.size();) {
-        const std::size_t end = out.find('\n', pos);
-        const std::string line =
-            out.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? out.size() : end + 1;
-        fields += std::sscanf(line.c_str(), "frame_ns %lf", &frame_ns);
-        std::sscanf(line.c_str(), "jellyfish %d", &r.jellies);
-        std::sscanf(line.c_str(), "feed %d", &r.feed);
-    }
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields == 1;
+    double frame_ns = 0, jellies = -1, feed = -1;
+    r.ok = c.ok && bench::value_of(c.out, "frame_ns", frame_ns);
+    bench::value_of(c.out, "jellyfish", jellies);
+    bench::value_of(c.out, "feed", feed);
     r.frame_ms = frame_ns / 1e6;
+    r.jellies = static_cast<int>(jellies);
+    r.feed = static_cast<int>(feed);
     return r;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -239,20 +161,15 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         const int frames = std::max(10, std::atoi(argv[3]));
-        if (std::strcmp(argv[2], "empty") == 0) return run_empty(frames);
+        if (std::strcmp(argv[2], "empty") == 0)
+            return bench::run_empty_window("bench_window_look", frames);
         for (const Tank& t : kTanks)
             if (std::strcmp(argv[2], t.mode) == 0) return run_tank(t, frames);
         return 2;
     }
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const char* self = "/proc/self/exe";
-    char path[4096];
-    const ssize_t len = readlink(self, path, sizeof path - 1);
-    if (len > 0) {
-        path[len] = '\0';
-        self = path;
-    }
+    const std::string self = bench::self_path();
     constexpr std::size_t kCount = sizeof kTanks / sizeof kTanks[0];
     std::vector<double> empty;
     std::vector<std::vector<double>> tanks(kCount);
@@ -274,7 +191,7 @@ int main(int argc, char** argv) {
             last[i] = g;
         }
     }
-    const double base = median(empty);
+    const double base = bench::median(empty);
     std::printf(
         "window %dx%d while feeding, a tap a second, a push every 2 s; median of %d "
         "rounds, %d frames each%s\n",
@@ -284,7 +201,7 @@ int main(int argc, char** argv) {
     std::printf("%-40s %10.2f %10.2f %8.0f %9.0f%%\n", "empty SDL window: clear and swap", base,
                 1.0, 1000.0 / base, base / (1000.0 / 60) * 100);
     for (std::size_t i = 0; i < kCount; ++i) {
-        const double f = median(tanks[i]);
+        const double f = bench::median(tanks[i]);
         std::printf("%-40s %10.2f %10.2f %8.0f %9.0f%%\n", kTanks[i].what, f, f / base, 1000.0 / f,
                     f / (1000.0 / 60) * 100);
     }
