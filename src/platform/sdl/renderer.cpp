@@ -453,7 +453,7 @@ void FrameRenderer::draw_world(Engine& engine, Camera& camera) {
                 // The tail's velocity, smoothed, turned into how far the tentacles lag: a
                 // point behind the bell moves with the body's turns as well as its travel.
                 const Vec3 tail = Vec3(it.world * Vec4(0.0f, 0.0f, -look.size, 1.0f));
-                auto [tr, fresh] = tracks_.try_emplace(m);
+                auto [tr, fresh] = tracks_.try_emplace(m->object().id());
                 Track& track = tr->second;
                 if (fresh || track.frame + 1 != frame_number_) {
                     track.velocity = Vec3(0.0f);

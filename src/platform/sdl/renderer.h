@@ -162,7 +162,7 @@ private:
         Vec3 velocity{0.0f};
         std::uint64_t frame = 0;
     };
-    std::map<const void*, Track> tracks_;
+    std::map<std::uint64_t, Track> tracks_;  // by object id: ids are never reused
     std::uint64_t frame_number_ = 0;
     GLint sprite_view_proj_ = -1, sprite_atlas_ = -1;
     GLint ui_screen_ = -1, ui_atlas_ = -1;
