@@ -25,6 +25,7 @@
 #include "scenes/scenes.h"
 #include "state/score.h"
 
+#include "game_in_window.h"
 #include "window_bench.h"
 
 namespace bench = nl::bench;
@@ -40,72 +41,30 @@ using bench::report;
 // --- the game: the aquarium with eight jellyfish
 
 int run_game(int frames) {
-    auto prefs = nl::make_memory_prefs();
-    nl::ManualClock clock{nl::ticks_from_civil(nl::CivilTime{2026, 5, 1, 12, 0, 0})};
-    nl::Log log;
-    std::unique_ptr<nl::AudioOutput> audio = nl::open_sdl_audio();
-    nl::Device device;
-    device.clock = &clock;
-    device.log = &log;
-    device.audio = audio.get();
-    device.system_language = [] { return std::string("Japanese"); };
-    device.network_reachable = [] { return true; };
-    device.open_url = [](const std::string&) {};
-    prefs->set_int("st_start01", 1);
-    prefs->set_int("tutorial", 100);
-    prefs->set_int("score_point", 123456);
+    bench::GameInWindow game("Japanese", nl::open_sdl_audio());
+    nl::Prefs& prefs = game.prefs();
+    prefs.set_int("st_start01", 1);
+    prefs.set_int("tutorial", 100);
+    prefs.set_int("score_point", 123456);
     for (int k = 1; k <= 8; ++k)
-        prefs->set_int("kurage" + std::to_string(k) + "_1_p", 2);
+        prefs.set_int("kurage" + std::to_string(k) + "_1_p", 2);
+    if (!game.open("bench_window", kWidth, kHeight)) return 1;
 
-    auto engine = std::make_unique<nl::Engine>(*prefs, device);
-    auto ui = std::make_unique<nl::UiSystem>(*engine);
-    engine->set_input_system(ui.get());
-    auto world = nl::PhysicsWorld::create(*engine);
-    engine->set_physics(world.get());
-    nl::DisplayOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    std::string error;
-    auto display = nl::open_sdl_display(*engine, *ui, options, error);
-    if (!display) {
-        std::fprintf(stderr, "bench_window: %s\n", error.c_str());
-        return 1;
-    }
-    engine->set_renderer(display.get());
-    nl::register_game_scenes(*engine);
-    engine->load_scene_now(engine->first_scene());
-
-    auto frame = [&] {
-        display->poll_events();
-        clock.advance(nl::kTicksPerSecond / 60);
-        engine->frame(1.0 / 60.0);
-        display->present();
-    };
-    frame();
+    game.frame();
     const long long first = now_ns();
     // Straight into the aquarium: "score" lives on from the first scene.
-    engine->load_scene_now("main_s");
+    game.engine().load_scene_now("main_s");
     for (int i = 0; i < kWarmup * 3; ++i)
-        frame();  // the jellyfish drop in and settle
-    int jellies = 0;
-    for (nl::Object* o : engine->all_objects())
-        if (o->active_in_hierarchy() && o->name().rfind("k_", 0) == 0) ++jellies;
+        game.frame();  // the jellyfish drop in and settle
+    const int jellies = game.count_active("k_");
     const long long t0 = now_ns();
     for (int i = 0; i < frames; ++i)
-        frame();
+        game.frame();
     const double per = static_cast<double>(now_ns() - t0) / frames;
     char extra[64];
     std::snprintf(extra, sizeof extra, "jellyfish %d\n", jellies);
     report(first, per, extra);
-    if (const char* shot = std::getenv("BENCH_WINDOW_SHOT")) display->save_screenshot(shot);
-    engine->shutdown();
-    engine->set_renderer(nullptr);
-    display.reset();
-    engine->set_physics(nullptr);
-    world.reset();
-    engine.reset();
-    nl::score::reset_class_state();
+    if (const char* shot = std::getenv("BENCH_WINDOW_SHOT")) game.display().save_screenshot(shot);
     return 0;
 }
 

@@ -25,6 +25,7 @@
 #include "scenes/scenes.h"
 #include "state/score.h"
 
+#include "game_in_window.h"
 #include "window_bench.h"
 
 namespace bench = nl::bench;
@@ -50,50 +51,23 @@ const Tank kTanks[] = {
 };
 
 int run_tank(const Tank& tank, int frames) {
-    auto prefs = nl::make_memory_prefs();
-    nl::ManualClock clock{nl::ticks_from_civil(nl::CivilTime{2026, 5, 1, 12, 0, 0})};
-    nl::Log log;
-    nl::SilentAudio audio{0.5};
-    nl::Device device;
-    device.clock = &clock;
-    device.log = &log;
-    device.audio = &audio;
-    device.system_language = [] { return std::string("English"); };
-    device.network_reachable = [] { return false; };
-    device.open_url = [](const std::string&) {};
-    prefs->set_int("st_start01", 1);
-    prefs->set_int("tutorial", 100);
+    bench::GameInWindow game("English", std::make_unique<nl::SilentAudio>(0.5));
+    nl::Prefs& prefs = game.prefs();
+    prefs.set_int("st_start01", 1);
+    prefs.set_int("tutorial", 100);
     // Feeding that outlasts the measurement.
-    prefs->set_int("bust_on", 1);
-    prefs->set_text("count_t", "1000000");
+    prefs.set_int("bust_on", 1);
+    prefs.set_text("count_t", "1000000");
     for (const auto& [kind, count] : tank.stock) {
-        prefs->set_int("k_0" + std::to_string(kind) + "syoji", count);
+        prefs.set_int("k_0" + std::to_string(kind) + "syoji", count);
         for (int i = 1; i <= count; ++i)
-            prefs->set_int("kurage" + std::to_string(kind) + "_" + std::to_string(i) + "_p", 2);
+            prefs.set_int("kurage" + std::to_string(kind) + "_" + std::to_string(i) + "_p", 2);
     }
-    auto engine = std::make_unique<nl::Engine>(*prefs, device);
-    auto ui = std::make_unique<nl::UiSystem>(*engine);
-    engine->set_input_system(ui.get());
-    auto world = nl::PhysicsWorld::create(*engine);
-    engine->set_physics(world.get());
-    nl::DisplayOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    options.limit_frame_rate = false;
-    std::string error;
-    auto display = nl::open_sdl_display(*engine, *ui, options, error);
-    if (!display) {
-        std::fprintf(stderr, "bench_window_look: %s\n", error.c_str());
-        return 1;
-    }
-    engine->set_renderer(display.get());
-    nl::register_game_scenes(*engine);
-    engine->load_scene_now(engine->first_scene());
-    auto frame = [&] {
-        display->poll_events();
-        nl::PointerInput& p = engine->pointer();
-        const auto n = engine->frame_count();
+    if (!game.open("bench_window_look", kWidth, kHeight)) return 1;
+    // A tap a second in the middle of the tank, and a push every two seconds.
+    auto play = [](nl::Engine& e) {
+        nl::PointerInput& p = e.pointer();
+        const auto n = e.frame_count();
         if (n % 60 == 0) {
             p.position = nl::Vec2(360.0f, 640.0f);
             p.down = true;
@@ -105,35 +79,21 @@ int run_tank(const Tank& tank, int frames) {
         } else if (n % 120 == 31) {
             p.up = true;
         }
-        clock.advance(nl::kTicksPerSecond / 60);
-        engine->frame(1.0 / 60.0);
-        display->present();
     };
-    frame();
-    engine->load_scene_now("main_s");
+    game.frame(play);
+    game.engine().load_scene_now("main_s");
     for (int i = 0; i < 300; ++i)
-        frame();  // they drop in and settle; the feed falls
-    int jellies = 0, particles = 0;
-    for (nl::Object* o : engine->all_objects()) {
-        if (!o->active_in_hierarchy()) continue;
-        if (o->name().rfind("k_", 0) == 0) ++jellies;
-        if (o->name().rfind("esa_", 0) == 0) ++particles;
-    }
+        game.frame(play);  // they drop in and settle; the feed falls
+    const int jellies = game.count_active("k_");
+    const int particles = game.count_active("esa_");
     const long long t0 = now_ns();
     for (int i = 0; i < frames; ++i)
-        frame();
+        game.frame(play);
     std::printf("frame_ns %.0f\njellyfish %d\nfeed %d\n",
                 static_cast<double>(now_ns() - t0) / frames, jellies, particles);
     std::fflush(stdout);
     if (const char* shot = std::getenv("BENCH_LOOK_SHOT"))
-        display->save_screenshot(std::string(shot) + "_" + tank.mode + ".png");
-    engine->shutdown();
-    engine->set_renderer(nullptr);
-    display.reset();
-    engine->set_physics(nullptr);
-    world.reset();
-    engine.reset();
-    nl::score::reset_class_state();
+        game.display().save_screenshot(std::string(shot) + "_" + tank.mode + ".png");
     return 0;
 }
 
