@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +281,12 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     const std::string only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : "";
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "cannot make %s: %s\n", out.c_str(), made.message().c_str());
+        return 1;
+    }
     auto wanted = [&](const std::string& name) { return only.empty() || only == name; };
     bool ok = true;
     for (int kind = 1; kind <= 8; ++kind)

@@ -1,6 +1,12 @@
 // The sound device: SDL_mixer channels playing the clips made in art/sounds.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if NERILUNE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +98,21 @@ private:
     float volume_ = 1.0f;
 };
 
+#if NERILUNE_HAVE_ALSA
+// ALSA writes straight to standard error, most loudly on a machine without a sound card, where
+// the game simply runs silent. Its lines go to SDL's audio log at debug level instead.
+void alsa_to_sdl_log(const char* file, int line, const char* function, int err, const char* fmt,
+                     ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    SDL_LogDebug(SDL_LOG_CATEGORY_AUDIO, "ALSA %s:%d (%s): %s%s%s", file, line, function, text,
+                 err ? ": " : "", err ? snd_strerror(err) : "");
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> open_sdl_audio(std::string* note) {
@@ -99,6 +120,9 @@ std::unique_ptr<AudioOutput> open_sdl_audio(std::string* note) {
         if (note) *note = "no sound device (" + why + "); the game runs silent";
         return std::make_unique<art::SilentClips>();
     };
+#if NERILUNE_HAVE_ALSA
+    snd_lib_error_set_handler(&alsa_to_sdl_log);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     // The clips are generated at this rate and layout; SDL converts if the device differs.
     if (Mix_OpenAudioDevice(art::kSoundRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
