@@ -492,7 +492,8 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
             return c;
         },
         [](float v) { return v; }, Part::bell);
-    // The lobes: broad sheets on the flat sides, reaching past the mouth.
+    // The lobes: broad sheets on the flat sides, reaching past the mouth. Thin flesh, not a
+    // bell: no glowing margin, and they sway a little, more towards the free edge.
     for (int lobe = 0; lobe < 2; ++lobe) {
         const float centre = kPi * static_cast<float>(lobe);
         add_surface(
@@ -509,11 +510,11 @@ void build_comb_jelly(Builder& b, const JellyLook& look) {
             [&](float u, float v) {
                 Vec4 c = look.body;
                 // Soft at the sides and fading out at the free edge: no points to read as ears.
-                c.a *= (0.5f + 0.3f * v) * smooth(0.0f, 0.35f, std::min(u, 1.0f - u) * 2.0f) *
+                c.a *= (0.8f + 0.4f * v) * smooth(0.0f, 0.35f, std::min(u, 1.0f - u) * 2.0f) *
                        (1.0f - smooth(0.6f, 1.0f, v));
                 return c;
             },
-            [](float v) { return 0.7f + 0.3f * v; }, Part::bell);
+            [](float v) { return 0.35f * v; }, Part::inner);
     }
     b.mesh.shell_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     // Eight rows of combs from the top down; each plate shimmers as the wave runs along.
