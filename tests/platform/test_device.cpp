@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "temp_folder.h"
 
 namespace nl {
 namespace {
@@ -273,29 +274,8 @@ TEST(DataDir, FollowsXdgRules) {
     }
 }
 
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/nl_device_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    static std::string read_all(const std::string& path) {
-        std::string out;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-                out.append(buf, n);
-            std::fclose(f);
-        }
-        return out;
-    }
-    std::string dir_;
-};
-
-using Files = TempFolder;
+using Files = testing::TempFolder;
+using testing::read_all;
 
 TEST_F(Files, MakeDirsExistsAndLength) {
     const std::string nested = dir_ + "/a/b/c";
@@ -319,7 +299,7 @@ TEST_F(Files, MakeDirsExistsAndLength) {
     EXPECT_FALSE(make_dirs(""));
 }
 
-using LogFile = TempFolder;
+using LogFile = testing::TempFolder;
 
 TEST_F(LogFile, AppendsKeepsLinesAndEchoes) {
     const std::string path = dir_ + "/nerilune.log";

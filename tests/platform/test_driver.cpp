@@ -14,6 +14,7 @@
 #include "platform/fields.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "temp_folder.h"
 
 namespace nl {
 namespace {
@@ -89,26 +90,21 @@ FieldTable test_fields(Engine& e) {
     };
 }
 
-class Driver : public ::testing::Test {
+class Driver : public testing::TempFolder {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nl-driver-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        TempFolder::SetUp();
         hooks_.register_scenes = register_test_game;
         hooks_.fields = test_fields;
         hooks_.reset_class_state = [this] { ++resets_; };
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Runs a script; the data folder does not exist beforehand, so the driver makes it.
     int run(const std::string& script, DisplayOpener window = nullptr) {
-        const std::string path = (dir_ / "test.script").string();
+        const std::string path = in_folder("test.script").string();
         std::ofstream(path) << script;
         ScriptOptions o;
         o.script_path = path;
-        o.data_dir = (dir_ / "data").string();
+        o.data_dir = (in_folder("data")).string();
         o.language = "English";
         o.window = static_cast<bool>(window);
         o.open_display = window;
@@ -119,7 +115,6 @@ protected:
         return rc;
     }
 
-    std::filesystem::path dir_;
     GameHooks hooks_;
     int resets_ = 0;
     std::string out_, err_;
@@ -273,15 +268,15 @@ TEST_F(Driver, Scripts) {
             EXPECT_NE(printed.find(p), std::string::npos) << printed;
         // Only a finished run reports a count; an error must look different.
         EXPECT_EQ(printed.find(" passed, ") != std::string::npos, c.exit_code != 2) << printed;
-        std::filesystem::remove_all(dir_ / "data");
+        std::filesystem::remove_all(in_folder("data"));
     }
 }
 
 TEST_F(Driver, RestartResetsClassStateAndReopensTheStoreFile) {
     ASSERT_EQ(run("start\nrestart\nrestart\n"), 0) << err_;
     EXPECT_EQ(resets_, 2);
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "nerilune.db"));
-    std::ifstream log(dir_ / "data" / "nerilune.log");
+    EXPECT_TRUE(std::filesystem::exists(in_folder("data") / "nerilune.db"));
+    std::ifstream log(in_folder("data") / "nerilune.log");
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str(), "run 1\nrun 2\nrun 3\n");
@@ -290,8 +285,8 @@ TEST_F(Driver, RestartResetsClassStateAndReopensTheStoreFile) {
 }
 
 TEST_F(Driver, AnUnreadableSaveIsKeptAsideAndThePlayerIsTold) {
-    std::filesystem::create_directories(dir_ / "data");
-    std::ofstream(dir_ / "data" / "nerilune.db") << "not a saved game at all, just some bytes";
+    std::filesystem::create_directories(in_folder("data"));
+    std::ofstream(in_folder("data") / "nerilune.db") << "not a saved game at all, just some bytes";
     ASSERT_EQ(run("start\n"
                   "expect shown save_notice\n"
                   "expect pref runs 1\n"
@@ -300,7 +295,7 @@ TEST_F(Driver, AnUnreadableSaveIsKeptAsideAndThePlayerIsTold) {
               0)
         << out_ << err_;
     bool kept = false;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data"))
+    for (const auto& entry : std::filesystem::directory_iterator(in_folder("data")))
         kept |= entry.path().filename().string().starts_with("nerilune.db.damaged-");
     EXPECT_TRUE(kept);
 }
@@ -334,7 +329,7 @@ TEST_F(Driver, WindowShowsEveryFrameButTheScriptOwnsThePointer) {
     ASSERT_EQ(run("start\ntap 200 340\nexpect pref tapme 1\nscreenshot shots/a.png\n", window), 0)
         << out_ << err_;
     EXPECT_EQ(presents, 2);
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "shots" / "a.png"));
+    EXPECT_TRUE(std::filesystem::exists(in_folder("data") / "shots" / "a.png"));
 }
 
 TEST_F(Driver, SeedDecidesTheDraws) {

@@ -14,21 +14,12 @@
 
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "temp_folder.h"
 
 namespace nl {
 namespace {
 
-std::string read_all(const std::string& path) {
-    std::string out;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
-}
+using testing::read_all;
 
 void write_all(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -41,19 +32,16 @@ bool log_has(const Log& log, std::string_view part) {
     return false;
 }
 
-class TempStore : public ::testing::Test {
+class TempStore : public testing::TempFolder {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/nl_prefs_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        TempFolder::SetUp();
         path_ = dir_ + "/prefs.db";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::unique_ptr<Prefs> open(std::string* aside = nullptr) {
         return open_sqlite_prefs(path_, log_, aside);
     }
-    std::string dir_, path_;
+    std::string path_;
     Log log_;
 };
 

@@ -41,7 +41,8 @@ struct Rig {
     std::unique_ptr<PhysicsWorld> world;
     std::unique_ptr<Display> display;
 
-    bool open(std::string& error) {
+    // Opens the window; says why on standard error when it cannot.
+    bool open() {
         device.clock = &clock;
         device.log = &log;
         device.audio = &audio;
@@ -56,8 +57,12 @@ struct Rig {
         DisplayOptions options;
         options.limit_frame_rate = false;
         options.vsync = false;
+        std::string error;
         display = open_sdl_display(*engine, *ui, options, error);
-        if (!display) return false;
+        if (!display) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
         engine->set_renderer(display.get());
         return true;
     }
@@ -109,7 +114,6 @@ bool shoot(Rig& rig, const std::string& path) {
 
 bool tank_picture(const std::string& out, int bg) {
     Rig rig;
-    std::string error;
     Prefs& p = *rig.prefs;
     p.set_int("st_start01", 1);
     p.set_int("tutorial", 100);
@@ -122,10 +126,7 @@ bool tank_picture(const std::string& out, int bg) {
         for (int i = 1; i <= s.count; ++i)
             p.set_int("kurage" + std::to_string(s.kind) + "_" + std::to_string(i) + "_p", 2);
     }
-    if (!rig.open(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
+    if (!rig.open()) return false;
     register_game_scenes(*rig.engine);
     rig.engine->load_scene_now(rig.engine->first_scene());
     rig.run(1);
@@ -139,11 +140,7 @@ bool tank_picture(const std::string& out, int bg) {
 // whose colours suit it.
 bool kind_picture(const std::string& out, int kind) {
     Rig rig;
-    std::string error;
-    if (!rig.open(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
+    if (!rig.open()) return false;
     static const int kBackground[9] = {0, 0, 1, 3, 2, 6, 7, 5, 4};
     const std::string mesh = "jelly_" + std::to_string(kind);
     // Rising with a slow turn: bell up and a little towards the camera.
@@ -192,11 +189,7 @@ bool kind_picture(const std::string& out, int kind) {
 // panels with text in both languages, a gauge, a badge and the loading dots.
 bool skin_picture(const std::string& out) {
     Rig rig;
-    std::string error;
-    if (!rig.open(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
+    if (!rig.open()) return false;
     rig.engine->register_scene("skin", [](Engine& e) {
         Engine::BuildScope scope(e);
         e.create("Main Camera").add<Camera>();
@@ -248,11 +241,7 @@ bool skin_picture(const std::string& out) {
 
 bool loading_picture(const std::string& out) {
     Rig rig;
-    std::string error;
-    if (!rig.open(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
+    if (!rig.open()) return false;
     register_game_scenes(*rig.engine);
     rig.engine->load_scene_now("load");
     rig.run(1);
@@ -261,11 +250,7 @@ bool loading_picture(const std::string& out) {
 
 bool title_picture(const std::string& out) {
     Rig rig;
-    std::string error;
-    if (!rig.open(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
+    if (!rig.open()) return false;
     register_game_scenes(*rig.engine);
     rig.engine->load_scene_now(rig.engine->first_scene());
     rig.run(90);
