@@ -10,15 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/prefs.h"
-#include "platform/ui.h"
 #include "scenes/main_scene.h"
 #include "state/score.h"
 
@@ -32,25 +32,21 @@ struct Rig {
     std::unique_ptr<nl::Prefs> prefs = nl::make_memory_prefs();
     nl::ManualClock clock{nl::ticks_from_civil(nl::CivilTime{2026, 5, 1, 12, 0, 0})};
     nl::Log log;
-    nl::SilentAudio audio{0.5};
-    nl::Device device;
-    std::unique_ptr<nl::Engine> engine;
-    std::unique_ptr<nl::UiSystem> ui;
-    std::unique_ptr<nl::PhysicsWorld> world;
+    std::optional<nl::AppContext> app;
+    nl::Engine* engine = nullptr;
     bool taps = false;
 
     explicit Rig(bool full) : taps(full) {
-        device.clock = &clock;
-        device.log = &log;
-        device.audio = &audio;
-        device.system_language = [] { return std::string("English"); };
-        device.network_reachable = [] { return true; };
-        device.open_url = [](const std::string&) {};
-        engine = std::make_unique<nl::Engine>(*prefs, device);
-        ui = std::make_unique<nl::UiSystem>(*engine);
-        engine->set_input_system(ui.get());
-        world = nl::PhysicsWorld::create(*engine);
-        engine->set_physics(world.get());
+        nl::AppSetup setup;
+        setup.device.clock = &clock;
+        setup.device.log = &log;
+        setup.device.system_language = [] { return std::string("English"); };
+        setup.device.network_reachable = [] { return true; };
+        setup.device.open_url = [](const std::string&) {};
+        setup.make_audio = [] { return std::make_unique<nl::SilentAudio>(0.5); };
+        setup.store = prefs.get();
+        app.emplace(setup, nl::GameHooks{});
+        engine = &app->engine();
         if (full) {
             prefs->set_int("st_start01", 1);
             prefs->set_int("tutorial", 100);
@@ -71,10 +67,7 @@ struct Rig {
         run(300);  // spawns, the first wander cycles, the labels' steady state
     }
     ~Rig() {
-        engine->shutdown();
-        world.reset();
-        ui.reset();
-        engine.reset();
+        app.reset();
         nl::score::reset_class_state();
     }
 

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/device.h"
 #include "platform/display.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/prefs.h"
-#include "platform/ui.h"
-#include "scenes/scenes.h"
-#include "state/score.h"
 
 #include "game_in_window.h"
 #include "window_bench.h"
@@ -41,13 +36,12 @@ using bench::report;
 // --- the game: the aquarium with eight jellyfish
 
 int run_game(int frames) {
-    bench::GameInWindow game("Japanese", nl::open_sdl_audio());
+    nl::testing::GameInWindow game("Japanese", nl::open_sdl_audio());
     nl::Prefs& prefs = game.prefs();
-    prefs.set_int("st_start01", 1);
-    prefs.set_int("tutorial", 100);
+    // One of every kind, more than a tank holds, to draw the most there is.
+    nl::testing::save_finished_tutorial(
+        prefs, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}});
     prefs.set_int("score_point", 123456);
-    for (int k = 1; k <= 8; ++k)
-        prefs.set_int("kurage" + std::to_string(k) + "_1_p", 2);
     if (!game.open("bench_window", kWidth, kHeight)) return 1;
 
     game.frame();

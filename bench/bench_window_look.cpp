@@ -15,15 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/device.h"
 #include "platform/display.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/prefs.h"
-#include "platform/ui.h"
-#include "scenes/scenes.h"
-#include "state/score.h"
 
 #include "game_in_window.h"
 #include "window_bench.h"
@@ -41,7 +34,7 @@ using bench::now_ns;
 struct Tank {
     const char* mode;
     const char* what;
-    std::vector<std::pair<int, int>> stock;  // kind, how many
+    std::vector<nl::testing::Stock> stock;
 };
 const Tank kTanks[] = {
     {"k8", "1 mauve stinger (kind 8)", {{8, 1}}},
@@ -51,18 +44,12 @@ const Tank kTanks[] = {
 };
 
 int run_tank(const Tank& tank, int frames) {
-    bench::GameInWindow game("English", std::make_unique<nl::SilentAudio>(0.5));
+    nl::testing::GameInWindow game("English");
     nl::Prefs& prefs = game.prefs();
-    prefs.set_int("st_start01", 1);
-    prefs.set_int("tutorial", 100);
+    nl::testing::save_finished_tutorial(prefs, tank.stock);
     // Feeding that outlasts the measurement.
     prefs.set_int("bust_on", 1);
     prefs.set_text("count_t", "1000000");
-    for (const auto& [kind, count] : tank.stock) {
-        prefs.set_int("k_0" + std::to_string(kind) + "syoji", count);
-        for (int i = 1; i <= count; ++i)
-            prefs.set_int("kurage" + std::to_string(kind) + "_" + std::to_string(i) + "_p", 2);
-    }
     if (!game.open("bench_window_look", kWidth, kHeight)) return 1;
     // A tap a second in the middle of the tank, and a push every two seconds.
     auto play = [](nl::Engine& e) {

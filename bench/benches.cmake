@@ -6,17 +6,19 @@ add_executable(bench_engine bench_engine.cpp)
 target_link_libraries(bench_engine PRIVATE nl_engine nl_prefs nl_warnings)
 # The aquarium: eight jellyfish while feeding against an empty frame.
 add_executable(bench_aquarium bench_aquarium.cpp)
-target_link_libraries(bench_aquarium PRIVATE nl_scenes nl_physics nl_warnings)
+target_link_libraries(bench_aquarium PRIVATE nl_app nl_scenes nl_warnings)
 # The window: "main_s" with eight jellyfish against an empty SDL window, each in its own process.
 if(TARGET nl_sdl AND TARGET nl_scenes)
   pkg_check_modules(NL_BENCH_SDL REQUIRED IMPORTED_TARGET sdl2 epoxy)
   add_executable(bench_window bench_window.cpp)
-  target_link_libraries(bench_window PRIVATE nl_sdl nl_scenes nl_physics nl_prefs
-    PkgConfig::NL_BENCH_SDL nl_warnings)
+  target_link_libraries(bench_window PRIVATE nl_app nl_scenes PkgConfig::NL_BENCH_SDL nl_warnings)
+  # The game in a window is the gallery's too.
+  target_include_directories(bench_window PRIVATE ${PROJECT_SOURCE_DIR}/tests/window)
 endif()
 # The look: the heaviest tanks to draw while feeding against an empty SDL window.
 if(TARGET nl_sdl AND TARGET nl_scenes)
   add_executable(bench_window_look bench_window_look.cpp)
-  target_link_libraries(bench_window_look PRIVATE nl_sdl nl_scenes nl_physics nl_prefs
-    PkgConfig::NL_BENCH_SDL nl_warnings)
+  target_link_libraries(bench_window_look PRIVATE nl_app nl_scenes PkgConfig::NL_BENCH_SDL
+    nl_warnings)
+  target_include_directories(bench_window_look PRIVATE ${PROJECT_SOURCE_DIR}/tests/window)
 endif()

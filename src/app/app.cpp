@@ -21,9 +21,13 @@ AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     // No sound device: the clips still last as long as they would with one.
     if (!audio_) audio_ = std::make_unique<art::SilentClips>();
     device_.audio = audio_.get();
-    prefs_ =
-        open_sqlite_prefs(data_path(device_.data_dir, kStoreFileName), *device_.log, &moved_aside_);
-    engine_ = std::make_unique<Engine>(*prefs_, device_);
+    store_ = setup.store;
+    if (!store_) {
+        own_store_ = open_sqlite_prefs(data_path(device_.data_dir, kStoreFileName), *device_.log,
+                                       &moved_aside_);
+        store_ = own_store_.get();
+    }
+    engine_ = std::make_unique<Engine>(*store_, device_);
     engine_->random().reseed(setup.seed);
     ui_ = std::make_unique<UiSystem>(*engine_);
     engine_->set_input_system(ui_.get());
@@ -43,7 +47,7 @@ AppContext::~AppContext() {
     engine_->set_input_system(nullptr);
     ui_.reset();
     engine_.reset();
-    prefs_.reset();
+    own_store_.reset();
     audio_.reset();
 }
 

@@ -37,6 +37,9 @@ struct AppSetup {
     std::function<std::unique_ptr<AudioOutput>()> make_audio;
     // Empty: the SDL window when the build has one.
     DisplayOpener open_display;
+    // A store the caller keeps and that outlives the context (tests and benches keep theirs in
+    // memory); none: the store file in the data folder.
+    Prefs* store = nullptr;
 };
 
 inline constexpr const char* kStoreFileName = "nerilune.db";
@@ -44,8 +47,8 @@ inline constexpr const char* kLogFileName = "nerilune.log";
 
 class AppContext {
 public:
-    // Opens the store in the data folder (which must exist) and builds the engine; the game
-    // does not start until start().
+    // Opens the store in the data folder (which must exist) unless the setup brings one, and
+    // builds the engine; the game does not start until start().
     AppContext(const AppSetup& setup, GameHooks hooks);
     // Ends as if the process were killed: no on_app_quit, nothing saved on the way out.
     ~AppContext();
@@ -61,7 +64,7 @@ public:
 
     Engine& engine() { return *engine_; }
     UiSystem& ui() { return *ui_; }
-    Prefs& prefs() { return *prefs_; }
+    Prefs& prefs() { return *store_; }
     Device& device() { return device_; }
     AudioOutput& audio() { return *audio_; }
     Display* display() { return display_.get(); }
@@ -75,7 +78,8 @@ private:
     DisplayOpener open_display_;
     Device device_;
     std::unique_ptr<AudioOutput> audio_;
-    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Prefs> own_store_;
+    Prefs* store_ = nullptr;
     std::string moved_aside_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UiSystem> ui_;

@@ -7,15 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/app.h"
 #include "aquarium/haichi.h"
 #include "aquarium/k_ai1.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
@@ -38,12 +39,14 @@ inline Ticks noon() {
 class Aquarium : public ::testing::Test {
 protected:
     Aquarium() {
-        device.clock = &clock;
-        device.log = &log;
-        device.audio = &audio;
-        device.system_language = [] { return std::string("English"); };
-        device.network_reachable = [] { return true; };
-        device.open_url = [](const std::string&) {};
+        setup.device.clock = &clock;
+        setup.device.log = &log;
+        setup.device.system_language = [] { return std::string("English"); };
+        setup.device.network_reachable = [] { return true; };
+        setup.device.open_url = [](const std::string&) {};
+        // Every clip lasts 2 s.
+        setup.make_audio = [] { return std::make_unique<SilentAudio>(2.0); };
+        setup.store = prefs.get();
         prefs->set_int("st_start01", 1);
         prefs->set_int("tutorial", 100);
         prefs->set_text("count_t", "60");
@@ -53,11 +56,9 @@ protected:
     // Starts the app on the store with the state object, then enters the main scene.
     void start(bool enter_main = true) {
         score::reset_class_state();
-        engine = std::make_unique<Engine>(*prefs, device);
-        ui = std::make_unique<UiSystem>(*engine);
-        engine->set_input_system(ui.get());
-        world = PhysicsWorld::create(*engine);
-        engine->set_physics(world.get());
+        app.emplace(setup, GameHooks{});
+        engine = &app->engine();
+        ui = &app->ui();
         engine->register_scene("main_s", build_main_scene);
         {
             Engine::BuildScope scope(*engine);
@@ -68,11 +69,10 @@ protected:
 
     // Ends the app as if it were killed; the store and the clock go on.
     void stop() {
-        if (!engine) return;
-        engine->shutdown();
-        world.reset();
-        ui.reset();
-        engine.reset();
+        if (!app) return;
+        engine = nullptr;
+        ui = nullptr;
+        app.reset();
         score::reset_class_state();
     }
 
@@ -174,11 +174,11 @@ protected:
     std::unique_ptr<Prefs> prefs = make_memory_prefs();
     ManualClock clock{noon()};
     Log log;
-    SilentAudio audio{2.0};
-    Device device;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UiSystem> ui;
-    std::unique_ptr<PhysicsWorld> world;
+    AppSetup setup;
+    std::optional<AppContext> app;
+    // The running app's engine and pointer dispatch; null while it is stopped.
+    Engine* engine = nullptr;
+    UiSystem* ui = nullptr;
 };
 
 }  // namespace nl::tests

@@ -14,84 +14,23 @@
 #include <vector>
 
 #include "art/meshes.h"
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/display.h"
+#include "game_in_window.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "scenes/scenes.h"
-#include "state/score.h"
+#include "state/saved_keys.h"
 
 namespace {
 
 using namespace nl;
 
-// What one picture needs: a fresh game on its own window, so nothing carries over.
-struct Rig {
-    std::unique_ptr<Prefs> prefs = make_memory_prefs();
-    ManualClock clock{ticks_from_civil(CivilTime{2026, 5, 1, 21, 0, 0})};
-    Log log;
-    SilentAudio audio{0.5};
-    Device device;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<UiSystem> ui;
-    std::unique_ptr<PhysicsWorld> world;
-    std::unique_ptr<Display> display;
-
-    // Opens the window; says why on standard error when it cannot.
-    bool open() {
-        device.clock = &clock;
-        device.log = &log;
-        device.audio = &audio;
-        device.system_language = [] { return std::string("English"); };
-        device.network_reachable = [] { return false; };
-        device.open_url = [](const std::string&) {};
-        engine = std::make_unique<Engine>(*prefs, device);
-        ui = std::make_unique<UiSystem>(*engine);
-        engine->set_input_system(ui.get());
-        world = PhysicsWorld::create(*engine);
-        engine->set_physics(world.get());
-        DisplayOptions options;
-        options.limit_frame_rate = false;
-        options.vsync = false;
-        std::string error;
-        display = open_sdl_display(*engine, *ui, options, error);
-        if (!display) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return false;
-        }
-        engine->set_renderer(display.get());
-        return true;
-    }
-    void run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            display->poll_events();
-            clock.advance(kTicksPerSecond / 60);
-            engine->frame(1.0 / 60.0);
-            display->present();
-        }
-    }
-    ~Rig() {
-        if (engine) engine->shutdown();
-        if (engine) engine->set_renderer(nullptr);
-        display.reset();
-        if (engine) engine->set_physics(nullptr);
-        world.reset();
-        ui.reset();
-        engine.reset();
-        score::reset_class_state();
-    }
-};
+// Each picture on a fresh game of its own, so nothing carries over.
+using Game = testing::GameInWindow;
+using testing::Stock;
 
 // Tank 1's jellyfish for each background: mixes that fill its space of 8, and the two big
 // kinds alone.
-struct Stock {
-    int kind;
-    int count;
-};
 const std::vector<Stock> kTanks[art::kBackgrounds] = {
     {{1, 2}, {2, 1}, {4, 1}, {6, 1}, {7, 1}},
     {{2, 2}, {5, 1}, {1, 2}},
@@ -103,8 +42,8 @@ const std::vector<Stock> kTanks[art::kBackgrounds] = {
     {{8, 1}},
 };
 
-bool shoot(Rig& rig, const std::string& path) {
-    if (!rig.display->save_screenshot(path)) {
+bool shoot(Game& game, const std::string& path) {
+    if (!game.display().save_screenshot(path)) {
         std::fprintf(stderr, "cannot save %s\n", path.c_str());
         return false;
     }
@@ -113,34 +52,26 @@ bool shoot(Rig& rig, const std::string& path) {
 }
 
 bool tank_picture(const std::string& out, int bg) {
-    Rig rig;
-    Prefs& p = *rig.prefs;
-    p.set_int("st_start01", 1);
-    p.set_int("tutorial", 100);
+    Game game("English");
+    Prefs& p = game.prefs();
+    testing::save_finished_tutorial(p, kTanks[bg]);
     p.set_int("score_point", 24680);
     p.set_int("sui1_bg", bg);
     for (int b = 1; b < art::kBackgrounds; ++b)
-        p.set_int("bg" + std::to_string(b), 1);
-    for (const Stock& s : kTanks[bg]) {
-        p.set_int("k_0" + std::to_string(s.kind) + "syoji", s.count);
-        for (int i = 1; i <= s.count; ++i)
-            p.set_int("kurage" + std::to_string(s.kind) + "_" + std::to_string(i) + "_p", 2);
-    }
-    if (!rig.open()) return false;
-    register_game_scenes(*rig.engine);
-    rig.engine->load_scene_now(rig.engine->first_scene());
-    rig.run(1);
-    rig.engine->load_scene_now("main_s");
+        p.set_int(keys::bg(b), 1);
+    if (!game.open("gallery")) return false;
+    game.frame();
+    game.engine().load_scene_now("main_s");
     // They drop in, settle and start to wander.
-    rig.run(60 * 5);
-    return shoot(rig, out + "/tank_bg" + std::to_string(bg) + ".png");
+    game.frames(60 * 5);
+    return shoot(game, out + "/tank_bg" + std::to_string(bg) + ".png");
 }
 
 // One jellyfish, close up, swimming slowly upwards so its tentacles trail; on the background
 // whose colours suit it.
 bool kind_picture(const std::string& out, int kind) {
-    Rig rig;
-    if (!rig.open()) return false;
+    Game game("English");
+    if (!game.open("gallery")) return false;
     static const int kBackground[9] = {0, 0, 1, 3, 2, 6, 7, 5, 4};
     const std::string mesh = "jelly_" + std::to_string(kind);
     // Rising with a slow turn: bell up and a little towards the camera.
@@ -162,7 +93,7 @@ bool kind_picture(const std::string& out, int kind) {
     const float distance =
         half * 1.12f / std::tan(20.0f * 3.14159265f / 180.0f) + (centre.z - lo.z);
     Object* jelly = nullptr;
-    rig.engine->register_scene("kind", [&](Engine& e) {
+    game.engine().register_scene("kind", [&](Engine& e) {
         Engine::BuildScope scope(e);
         Object& cam = e.create("Main Camera");
         auto& c = cam.add<Camera>();
@@ -175,22 +106,22 @@ bool kind_picture(const std::string& out, int kind) {
         j.add<Animator>().speed = 0.8f;
         jelly = &j;
     });
-    rig.engine->load_scene_now("kind");
+    game.engine().load_scene_now("kind");
     for (int i = 0; i < kFrames; ++i) {
         const float t = static_cast<float>(i) / 60.0f;
         jelly->transform().set_rotation(look_rotation(heading(t), Vec3(0.0f, 0.0f, -1.0f)));
         jelly->transform().set_position(Vec3(0.0f, 0.2f * (t - end), 0.0f));
-        rig.run(1);
+        game.frame();
     }
-    return shoot(rig, out + "/kind_" + std::to_string(kind) + ".png");
+    return shoot(game, out + "/kind_" + std::to_string(kind) + ".png");
 }
 
 // The interface's skin on the aquarium's water: every icon on a pastel button, dark glass
 // panels with text in both languages, a gauge, a badge and the loading dots.
 bool skin_picture(const std::string& out) {
-    Rig rig;
-    if (!rig.open()) return false;
-    rig.engine->register_scene("skin", [](Engine& e) {
+    Game game("English");
+    if (!game.open("gallery")) return false;
+    game.engine().register_scene("skin", [](Engine& e) {
         Engine::BuildScope scope(e);
         e.create("Main Camera").add<Camera>();
         e.create("bg").add<Model>().mesh = "bg_0";
@@ -234,27 +165,24 @@ bool skin_picture(const std::string& out) {
             d.add<Image>(ImageStyle::dot, Color::rgba(0xC9B8FFFF));
         }
     });
-    rig.engine->load_scene_now("skin");
-    rig.run(20);
-    return shoot(rig, out + "/skin.png");
+    game.engine().load_scene_now("skin");
+    game.frames(20);
+    return shoot(game, out + "/skin.png");
 }
 
 bool loading_picture(const std::string& out) {
-    Rig rig;
-    if (!rig.open()) return false;
-    register_game_scenes(*rig.engine);
-    rig.engine->load_scene_now("load");
-    rig.run(1);
-    return shoot(rig, out + "/loading.png");
+    Game game("English");
+    if (!game.open("gallery")) return false;
+    game.engine().load_scene_now("load");
+    game.frame();
+    return shoot(game, out + "/loading.png");
 }
 
 bool title_picture(const std::string& out) {
-    Rig rig;
-    if (!rig.open()) return false;
-    register_game_scenes(*rig.engine);
-    rig.engine->load_scene_now(rig.engine->first_scene());
-    rig.run(90);
-    return shoot(rig, out + "/title.png");
+    Game game("English");
+    if (!game.open("gallery")) return false;
+    game.frames(90);
+    return shoot(game, out + "/title.png");
 }
 
 }  // namespace

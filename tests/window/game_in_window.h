@@ -1,0 +1,116 @@
+// The real game in a window, for pictures and benchmarks: a store in memory that the caller
+// fills before open(), a wall clock that moves 1/60 s a frame, and the app's own context.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "scenes/scenes.h"
+#include "state/catalogue.h"
+#include "state/saved_keys.h"
+#include "state/score.h"
+
+namespace nl::testing {
+
+class GameInWindow {
+public:
+    explicit GameInWindow(std::string language, std::unique_ptr<AudioOutput> audio = nullptr)
+        : prefs_(make_memory_prefs()),
+          clock_(ticks_from_civil(CivilTime{2026, 5, 1, 12, 0, 0})),
+          audio_(std::move(audio)) {
+        setup_.device.clock = &clock_;
+        setup_.device.log = &log_;
+        setup_.device.system_language = [language] { return language; };
+        setup_.device.network_reachable = [] { return false; };
+        setup_.device.open_url = [](const std::string&) {};
+        setup_.store = prefs_.get();
+        // The context asks for its sound device once; no device gives silence.
+        setup_.make_audio = [this] { return std::move(audio_); };
+    }
+    GameInWindow(const GameInWindow&) = delete;
+    GameInWindow& operator=(const GameInWindow&) = delete;
+    ~GameInWindow() {
+        app_.reset();
+        score::reset_class_state();
+    }
+
+    Prefs& prefs() { return *prefs_; }
+
+    // Opens the window (0 x 0: the default size) and starts the game on its first scene; false,
+    // saying why on standard error, when there is no window.
+    bool open(const char* who, int width = 0, int height = 0) {
+        app_.emplace(setup_, GameHooks{register_game_scenes, nullptr, score::reset_class_state});
+        DisplayOptions options;
+        options.width = width;
+        options.height = height;
+        options.vsync = false;
+        std::string error;
+        if (!app_->open_window(options, error)) {
+            std::fprintf(stderr, "%s: %s\n", who, error.c_str());
+            return false;
+        }
+        app_->start();
+        return true;
+    }
+
+    // One frame: the window's events, then `input` (a scripted pointer, say), then the game.
+    void frame(const std::function<void(Engine&)>& input = nullptr) {
+        display().poll_events();
+        if (input) input(engine());
+        clock_.advance(kTicksPerSecond / 60);
+        engine().frame(1.0 / 60.0);
+        display().present();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+
+    // Active objects whose name begins with `prefix`.
+    int count_active(std::string_view prefix) {
+        int n = 0;
+        for (Object* o : engine().all_objects())
+            if (o->active_in_hierarchy() && o->name().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+
+    Engine& engine() { return app_->engine(); }
+    Display& display() { return *app_->display(); }
+
+private:
+    std::unique_ptr<Prefs> prefs_;
+    ManualClock clock_;
+    Log log_;
+    std::unique_ptr<AudioOutput> audio_;
+    AppSetup setup_;
+    std::optional<AppContext> app_;
+};
+
+// A returning player who finished the tutorial, with `count` jellyfish of each kind living in
+// tank 1 (the caller keeps within its space).
+struct Stock {
+    int kind;
+    int count;
+};
+inline void save_finished_tutorial(Prefs& prefs, const std::vector<Stock>& tank_1) {
+    prefs.set_int("st_start01", 1);
+    prefs.set_int("tutorial", 100);
+    for (const Stock& s : tank_1) {
+        prefs.set_int(keys::syoji(s.kind), s.count);
+        for (int i = 1; i <= s.count; ++i)
+            prefs.set_int(catalogue::placement_key(s.kind, i), catalogue::placement_of_tank(0));
+    }
+}
+
+}  // namespace nl::testing
