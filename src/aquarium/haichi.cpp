@@ -58,13 +58,23 @@ void haichi::haichi_senbatu(int suisou_bangou) {
                        k_[static_cast<std::size_t>(i.kind)], catalogue::suffix(i.number), 0.0f));
 }
 
-void haichi::place_spawn(Object& o) {
+Object& haichi::spawn(const Template& kind, const std::string& bangou) {
     Random& r = engine().random();
-    ran_torqx = r.range(0.0f, 90.0f);
-    ran_torqy = r.range(0.0f, 90.0f);
-    ran_torqz = r.range(0.0f, 90.0f);
-    o.transform().set_position(Vec3(ran_transx, ran_transy, ran_transz));
-    o.transform().set_rotation(quat_from_euler(Vec3(ran_torqx, ran_torqy, ran_torqz)));
+    Object* made = nullptr;
+    {
+        // Placed before its components wake, so its body starts where it is drawn.
+        Engine::BuildScope scope(engine());
+        made = &engine().instantiate(kind);
+        ran_torqx = r.range(0.0f, 90.0f);
+        ran_torqy = r.range(0.0f, 90.0f);
+        ran_torqz = r.range(0.0f, 90.0f);
+        made->transform().set_position(Vec3(ran_transx, ran_transy, ran_transz));
+        made->transform().set_rotation(quat_from_euler(Vec3(ran_torqx, ran_torqy, ran_torqz)));
+    }
+    obj_i = made;
+    made->set_name(made->name() + bangou);
+    if (auto* an = made->get<Animator>()) an->speed = r.range(0.4f, 1.0f);
+    return *made;
 }
 
 Sequence haichi::haichi_k(int k_s, int k_m, Template k_kazu, std::string bangou, float time) {
@@ -74,36 +84,18 @@ Sequence haichi::haichi_k(int k_s, int k_m, Template k_kazu, std::string bangou,
     ran_transx = r.range(-2.2f, 2.2f);
     ran_transy = r.range(-3.0f, 4.59f);
     ran_transz = r.range(-11.0f, -0.69f);
-    Object* made = nullptr;
-    {
-        // Placed before its components wake, so its body starts where it is drawn.
-        Engine::BuildScope scope(engine());
-        made = &engine().instantiate(k_kazu);
-        place_spawn(*made);
-    }
-    obj_i = made;
-    made->set_name(made->name() + bangou);
-    if (auto* ai = made->get<k_ai1>()) ai->f_move_on = true;
-    if (auto* an = made->get<Animator>()) an->speed = r.range(0.4f, 1.0f);
+    Object& made = spawn(k_kazu, bangou);
+    if (auto* ai = made.get<k_ai1>()) ai->f_move_on = true;
 }
 
 Sequence haichi::haichi_start(int k_s, int k_m, Template k_kazu, std::string bangou, float time) {
     co_await seconds(time);
     if (k_s != k_m || !k_kazu) co_return;
-    Random& r = engine().random();
-    ran_transx = r.range(-1.6f, 1.6f);
+    ran_transx = engine().random().range(-1.6f, 1.6f);
     ran_transy = 9.0f;
     ran_transz = -5.0f;
-    Object* made = nullptr;
-    {
-        Engine::BuildScope scope(engine());
-        made = &engine().instantiate(k_kazu);
-        place_spawn(*made);
-    }
-    obj_i = made;
-    made->set_name(made->name() + bangou);
-    if (auto* an = made->get<Animator>()) an->speed = r.range(0.4f, 1.0f);
-    if (auto* ai = made->get<k_ai1>()) ai->suisou_ire();
+    Object& made = spawn(k_kazu, bangou);
+    if (auto* ai = made.get<k_ai1>()) ai->suisou_ire();
 }
 
 void haichi::haichi_k2(int k_s, int k_m, const Template& k_kazu, const std::string& bangou) {

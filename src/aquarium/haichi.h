@@ -129,7 +129,9 @@ public:
 private:
     void tap_released();
     std::optional<RayHit> cast_tap_ray() const;
-    void place_spawn(Object& o);
+    // An instance of `kind` at (ran_transx, ran_transy, ran_transz) with a random turn, named
+    // with its suffix `bangou`, pulsing at a random speed; it becomes obj_i.
+    Object& spawn(const Template& kind, const std::string& bangou);
     score* score_ = nullptr;
 };
 
