@@ -41,6 +41,7 @@ inline constexpr Vec4 kShadow{0.0f, 0.02f, 0.08f, 0.35f};
 inline constexpr Vec3 kFadeColour{0.01f, 0.015f, 0.05f};
 inline constexpr Vec4 kTextShadow{0.02f, 0.03f, 0.12f, 0.55f};
 inline constexpr Vec4 kCaret{1.0f, 1.0f, 1.0f, 0.9f};
-inline constexpr Vec4 kLetterbox{0.0f, 0.0f, 0.02f, 1.0f};
+// Beside the portrait screen on a wider window: the deep water at the bottom of the tank.
+inline constexpr Vec4 kLetterbox{0.02f, 0.03f, 0.09f, 1.0f};
 
 }  // namespace nl::art
