@@ -12,35 +12,46 @@ void push_ui::on_create() {
     score_ = score::find(engine());
 }
 
+const ButtonTable<push_ui>& push_ui::buttons() {
+    static const ButtonTable<push_ui> table{
+        // Push buttons (main screen).
+        {"push1", [](const push_ui& u) { return unlocked(u) && (step(u, 100) || step(u, 8)); },
+         [](push_ui& u, int) {
+             u.push_zone(u.c_push1, &push_ui::push_off1, u.eff_pos_l, "esa_l(Clone)");
+         }},
+        {"push2", [](const push_ui& u) { return unlocked(u) && (step(u, 100) || step(u, 8)); },
+         [](push_ui& u, int) {
+             u.push_zone(u.c_push2, &push_ui::push_off2, u.eff_pos_r, "esa_r(Clone)");
+         }},
+
+        // Feeding and advertisements.
+        {"bust",
+         [](const push_ui& u) {
+             return u.state().timmer_on == 0 && u.state().bust_on == 0 && unlocked(u) &&
+                    (step(u, 100) || step(u, 9));
+         },
+         [](push_ui& u, int) {
+             u.water_s();
+             if (!u.haichi_) return;
+             u.haichi_->bust_on();
+             if (step(u, 9)) u.haichi_->tuto10m();
+         }},
+
+        // Scene changes.
+        {"start", [](const push_ui& u) { return unlocked(u); },
+         [](push_ui& u, int) {
+             u.open_s();
+             u.score_->suisou_f = 0;
+             u.engine().load_scene_async("load");
+         }},
+    };
+    return table;
+}
+
 void push_ui::on_click() {
     if (!score_) score_ = score::find(engine());
     if (!score_) return;
-    const std::string& name = object().name();
-    if (name == "start") {
-        if (score_->b_rock) return;
-        open_s();
-        score_->suisou_f = 0;
-        engine().load_scene_async("load");
-        return;
-    }
-    const int step = score_->tutorial;
-    if (name == "push1" || name == "push2") {
-        if (score_->b_rock || (step != 100 && step != 8)) return;
-        if (name == "push1") {
-            push_zone(c_push1, &push_ui::push_off1, eff_pos_l, "esa_l(Clone)");
-        } else {
-            push_zone(c_push2, &push_ui::push_off2, eff_pos_r, "esa_r(Clone)");
-        }
-        return;
-    }
-    if (name == "bust") {
-        if (score_->timmer_on != 0 || score_->bust_on != 0 || score_->b_rock) return;
-        if (step != 100 && step != 9) return;
-        water_s();
-        if (haichi_) haichi_->bust_on();
-        if (step == 9 && haichi_) haichi_->tuto10m();
-        return;
-    }
+    buttons().click(*this, object().name());
 }
 
 // Every press keeps the zone out for 1.1 s from now; the bubbles and the sound come each time.

@@ -1,14 +1,15 @@
-// The click handler shared by most buttons: it acts by the name of the object it sits on.
-// Each button has its own instance, wired in its scene to the panels and templates it uses.
+// The click handler shared by most buttons: it acts by the name of the object it sits on, through
+// the rows of its button table. Each button has its own instance, wired in its scene to the
+// panels and templates it uses.
 #pragma once
 
 #include <string>
 
 #include "platform/engine.h"
+#include "shop/button_table.h"
 
 namespace nl {
 
-class score;
 class haichi;
 
 class push_ui : public Component {
@@ -33,6 +34,11 @@ public:
 
     void on_create() override;
     void on_click() override;
+
+    // The state object, for the rows' guards; found before any row runs.
+    const score& state() const { return *score_; }
+    // Every button name this handler answers, with its guard and action.
+    static const ButtonTable<push_ui>& buttons();
 
     // One-shot sounds.
     void open_s();
