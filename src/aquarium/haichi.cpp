@@ -37,11 +37,11 @@ void haichi::on_start() {
     kurage_score();
     if (score_->k_kounyu == 1) {
         score_->k_kounyu = 2;
-        score_->save("k_kounyu", 2);
+        score_->save(keys::k_kounyu, 2);
         score_->b_rock = true;
         show(kounyu_panel, true);
     }
-    score_->timmer_on = engine().prefs().get_int("timmer_on");
+    score_->timmer_on = engine().prefs().get_int(keys::timmer_on);
     if (score_->timmer_on == 1) timmer_on();
     h_haichi();
     if (score_->tutorial == 0) invoke(&haichi::tuto1m, 0.7);
@@ -234,8 +234,7 @@ void haichi::s_kei(int k, int t) {
 }
 
 Sequence haichi::score_t() {
-    score_->score_point += score_->s_time;
-    score_->save("score_point", score_->score_point);
+    score_->add_points(score_->s_time);
     co_await seconds(score_->bust_time);
     if (score_->s_time == 0) {
         score_col = false;
@@ -258,7 +257,7 @@ void haichi::bust_on() {
     if (!score_) return;
     score_->bust_time = score_->bust_t;
     score_->bust_on = 1;
-    score_->save("bust_on", 1);
+    score_->save(keys::bust_on, 1);
     count_d();
 }
 
@@ -283,7 +282,7 @@ Sequence haichi::count_t() {
     if (count) count->text = keys::seconds_text(score_->count_t);
     co_await seconds(1.0);
     score_->count_t -= 1.0f;
-    score_->save_text("count_t", keys::seconds_text(score_->count_t));
+    score_->save_text(keys::count_t, keys::seconds_text(score_->count_t));
     if (score_->count_t > 0.0f) {
         start(count_t());
         co_return;
@@ -294,10 +293,10 @@ Sequence haichi::count_t() {
     show(timmer_off, false);
     show(esa2, false);
     score_->timmer_on = 1;
-    score_->save("timmer_on", 1);
+    score_->save(keys::timmer_on, 1);
     score_->count_t = score_->end_bust;
     score_->bust_f2();
-    score_->save_text("count_t", keys::seconds_text(score_->count_t));
+    score_->save_text(keys::count_t, keys::seconds_text(score_->count_t));
 }
 
 void haichi::timmer_on() {
@@ -312,8 +311,8 @@ void haichi::timmer_eff() {
     if (!score_) return;
     score_->timmer_on = 0;
     if (tes_timer2_) tes_timer2_->t_timer_on = 0;
-    score_->save("t_timer_on", 0);
-    score_->save("timmer_on", score_->timmer_on);
+    score_->save(keys::t_timer_on, 0);
+    score_->save(keys::timmer_on, score_->timmer_on);
     show(timmer, false);
     show(timmer_off, true);
     show(esa, true);

@@ -174,8 +174,7 @@ void k_ai1::score_txet() {
     score_scal = Vec3(0.4f, 0.3f, 0.4f);
     score_color = 1;
     sc = std::to_string(s->s_tuch);
-    s->score_point += s->s_tuch;
-    s->save("score_point", s->score_point);
+    s->add_points(s->s_tuch);
     i_score(0, sc, score_scal, score_color);
 }
 

@@ -33,12 +33,4 @@ std::string instance_name(int kind_number, int number) {
     return template_name(kind_number) + "(Clone)" + suffix(number);
 }
 
-std::string placement_key(int kind_number, int number) {
-    return "kurage" + std::to_string(kind_number) + "_" + std::to_string(number) + "_p";
-}
-
-std::string name_key(int kind_number, int number) {
-    return "k_name" + std::to_string(kind_number) + "_" + std::to_string(number);
-}
-
 }  // namespace nl::catalogue

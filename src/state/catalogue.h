@@ -67,9 +67,7 @@ std::string suffix(int number);
 // "k_1" .. "k_8": the template name of a kind; instances are "k_K(Clone)" + suffix.
 std::string template_name(int kind);
 std::string instance_name(int kind, int number);
-// Store keys and field names of an individual.
-std::string placement_key(int kind, int number);  // "kurageK_I_p"
-std::string name_key(int kind, int number);       // "k_nameK_I"
+// The store keys of an individual are keys::kurage_p and keys::k_name.
 
 // Price of the next tank by extra tanks already bought (0..6); with all 7 bought there is none.
 inline constexpr std::array<int, 7> kTankPrices{10000,  20000,  30000, 100000,

@@ -10,6 +10,12 @@ namespace nl::keys {
 std::string syoji(int kind) {
     return "k_0" + std::to_string(kind) + "syoji";
 }
+std::string kurage_p(int kind, int number) {
+    return "kurage" + std::to_string(kind) + "_" + std::to_string(number) + "_p";
+}
+std::string k_name(int kind, int number) {
+    return "k_name" + std::to_string(kind) + "_" + std::to_string(number);
+}
 std::string sui_max(int tank) {
     return "sui_max_" + std::to_string(tank);
 }
@@ -21,6 +27,9 @@ std::string bg(int background) {
 }
 std::string saisoku(int n) {
     return "saisoku" + std::to_string(n);
+}
+std::string timer_start(std::string_view timer_object) {
+    return std::string(timer_object) + std::string(startDateTime);
 }
 
 std::string seconds_text(float secs) {
@@ -39,8 +48,8 @@ std::optional<float> parse_seconds(std::string_view text) {
     return v;
 }
 
-void save_time(Prefs& p, std::string_view key, Ticks t) {
-    p.set_text(key, ticks_to_text(t));
+std::string time_text(Ticks t) {
+    return ticks_to_text(t);
 }
 
 std::optional<Ticks> load_time(const Prefs& p, std::string_view key, Log* log) {

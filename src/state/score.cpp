@@ -24,6 +24,15 @@ void score::save_text(std::string_view key, std::string_view value) const {
     engine().prefs().set_text(key, value);
 }
 
+void score::save_time(std::string_view key, Ticks t) const {
+    save_text(key, keys::time_text(t));
+}
+
+void score::add_points(int amount) {
+    score_point += amount;
+    save(keys::score_point, score_point);
+}
+
 void score::set_constants() {
     for (const catalogue::Kind& k : catalogue::kKindTable) {
         const auto i = static_cast<std::size_t>(k.number);
@@ -45,7 +54,7 @@ void score::set_constants() {
 void score::on_create() {
     set_constants();
     engine().keep_across_scenes(object());
-    st_start01 = engine().prefs().get_int("st_start01");
+    st_start01 = engine().prefs().get_int(keys::st_start01);
     if (st_start01 != 0) {
         load();
     } else {
@@ -63,7 +72,7 @@ void score::on_create() {
 
 void score::load() {
     const Prefs& p = engine().prefs();
-    const std::string count_text = p.get_text("count_t");
+    const std::string count_text = p.get_text(keys::count_t);
     if (std::optional<float> secs = keys::parse_seconds(count_text)) {
         count_t = *secs;
     } else {
@@ -77,64 +86,63 @@ void score::load() {
     }
     for (int n = 1; n <= 6; ++n)
         saisoku[static_cast<std::size_t>(n)] = p.get_int(keys::saisoku(n));
-    bust_on = p.get_int("bust_on");
-    tutorial = p.get_int("tutorial");
+    bust_on = p.get_int(keys::bust_on);
+    tutorial = p.get_int(keys::tutorial);
     for (int b = 1; b <= 7; ++b)
         bg[static_cast<std::size_t>(b)] = p.get_int(keys::bg(b));
     for (int n = 1; n <= catalogue::kTanks; ++n)
         sui_bg[static_cast<std::size_t>(n)] = p.get_int(keys::sui_bg(n));
-    s_tuch = p.get_int("s_tuch");
-    s_time = p.get_int("s_time");
-    k_kounyu = p.get_int("k_kounyu");
-    timmer_on = p.get_int("timmer_on");
-    score_point = p.get_int("score_point");
+    s_tuch = p.get_int(keys::s_tuch);
+    s_time = p.get_int(keys::s_time);
+    k_kounyu = p.get_int(keys::k_kounyu);
+    timmer_on = p.get_int(keys::timmer_on);
+    score_point = p.get_int(keys::score_point);
     for (int k = 1; k <= catalogue::kKinds; ++k)
         k_syoji[static_cast<std::size_t>(k)] = p.get_int(keys::syoji(k));
-    suisou_k = p.get_int("suisou_k");
+    suisou_k = p.get_int(keys::suisou_k);
     for (const catalogue::Individual& i : catalogue::individuals())
         kurage_p[static_cast<std::size_t>(i.index)] =
-            p.get_int(catalogue::placement_key(i.kind, i.number));
-    sound_sw = p.get_int("sound_sw");
+            p.get_int(keys::kurage_p(i.kind, i.number));
+    sound_sw = p.get_int(keys::sound_sw);
     for (int n = 1; n <= catalogue::kTanks; ++n)
         sui_max[static_cast<std::size_t>(n)] = p.get_int(keys::sui_max(n));
     for (const catalogue::Individual& i : catalogue::individuals())
         k_name[static_cast<std::size_t>(i.index)] =
-            p.get_text(catalogue::name_key(i.kind, i.number));
+            p.get_text(keys::k_name(i.kind, i.number));
 }
 
 void score::first_run() {
     // The write order is the saved game's own; keep it.
-    Prefs& p = engine().prefs();
     st_start01 = 1;
     for (const catalogue::Individual& i : catalogue::individuals()) {
         const catalogue::Kind& k = catalogue::kind(i.kind);
-        p.set_text(catalogue::name_key(i.kind, i.number),
+        save_text(keys::k_name(i.kind, i.number),
                    kura_n(k.japanese, k.english) + std::to_string(i.number));
     }
     count_t = end_bust;
-    p.set_text("count_t", keys::seconds_text(count_t));
-    p.set_int("bust_on", 0);
-    p.set_int("tutorial", 0);
-    p.set_int("k_kounyu", 0);
+    save_text(keys::count_t, keys::seconds_text(count_t));
+    save(keys::bust_on, 0);
+    save(keys::tutorial, 0);
+    save(keys::k_kounyu, 0);
     for (int n = 1; n <= 6; ++n)
-        p.set_int(keys::saisoku(n), 0);
+        save(keys::saisoku(n), 0);
     for (int b = 1; b <= 7; ++b)
-        p.set_int(keys::bg(b), 0);
+        save(keys::bg(b), 0);
     for (int n = 1; n <= catalogue::kTanks; ++n)
-        p.set_int(keys::sui_bg(n), 0);
-    p.set_int("timmer_on", 0);
-    p.set_int("s_tuch", 0);
-    p.set_int("s_time", 0);
+        save(keys::sui_bg(n), 0);
+    save(keys::timmer_on, 0);
+    save(keys::s_tuch, 0);
+    save(keys::s_time, 0);
     for (int n = 1; n <= catalogue::kTanks; ++n)
-        p.set_int(keys::sui_max(n), 0);
-    p.set_int("st_start01", 1);
-    p.set_int("score_point", score_point);
+        save(keys::sui_max(n), 0);
+    save(keys::st_start01, 1);
+    save(keys::score_point, score_point);
     for (int k = 1; k <= catalogue::kKinds; ++k)
-        p.set_int(keys::syoji(k), 0);
+        save(keys::syoji(k), 0);
     for (const catalogue::Individual& i : catalogue::individuals())
-        p.set_int(catalogue::placement_key(i.kind, i.number), 0);
-    p.set_int("suisou_k", 0);
-    p.set_int("sound_sw", sound_sw);
+        save(keys::kurage_p(i.kind, i.number), 0);
+    save(keys::suisou_k, 0);
+    save(keys::sound_sw, sound_sw);
 }
 
 void score::on_start() {
@@ -143,7 +151,7 @@ void score::on_start() {
     // begins again with the first-run points.
     if (tutorial == 0) {
         score_point = kFirstRunPoints;
-        save("score_point", score_point);
+        save(keys::score_point, score_point);
     }
 }
 
@@ -175,7 +183,7 @@ void score::kurage_col_f() {
 
 void score::bust_f2() {
     bust_on = 0;
-    save("bust_on", 0);
+    save(keys::bust_on, 0);
     bust_time = def_t;
 }
 

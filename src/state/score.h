@@ -1,7 +1,7 @@
 // The state object: everything the player owns and everything the game remembers between runs.
 // It lives on the persistent scene object "score"; other components find it there and read and
 // write its fields directly. Saved fields are written through to the store, key by key, by
-// whoever changes them.
+// whoever changes them, through save() and add_points().
 //
 // Families of fields (one per kind, individual, tank or background) are arrays indexed by the
 // number in their name: `k_syoji[3]` is the field and key "k_03syoji", `kurage_p[index]` the
@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "state/catalogue.h"
@@ -92,9 +93,13 @@ public:
     std::string kura_n(std::string_view jpn, std::string_view eng) const;
     void onAdEventReceived(const std::string& ev);
 
-    // Write-through helpers for whoever changes a saved field.
+    // The one write path to the store, for whoever changes a saved value (keys in
+    // state/saved_keys.h).
     void save(std::string_view key, int value) const;
     void save_text(std::string_view key, std::string_view value) const;
+    void save_time(std::string_view key, Ticks t) const;
+    // Adds `amount` to the points (a negative amount pays) and saves them at once.
+    void add_points(int amount);
 
     // The state object of this engine, or nullptr: the object named "score" and its component.
     static score* find(Engine& e);

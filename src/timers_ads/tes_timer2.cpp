@@ -3,6 +3,7 @@
 #include "aquarium/haichi.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/saved_keys.h"
 #include "state/score.h"
 
 namespace nl {
@@ -26,15 +27,15 @@ void tes_timer2::time_serch() {
     if (!score_) return;
     tim = static_cast<int>(score_->sl_time);
     ts1 = static_cast<Ticks>(tim) * kTicksPerSecond;
-    Prefs& prefs = engine().prefs();
-    t_timer_on = prefs.get_int("t_timer_on");
+    const Prefs& prefs = engine().prefs();
+    t_timer_on = prefs.get_int(keys::t_timer_on);
     const Ticks now = now_ticks(engine());
     startDateTime = now;
     note("t1");
     if (t_timer_on == 1) {
         note("t3");
         t_timer_on = 2;
-        datetimeString = prefs.get_text("startDateTime");
+        datetimeString = prefs.get_text(keys::startDateTime);
         const std::optional<Ticks> old = ticks_from_text(datetimeString);
         if (!old) {
             // Only this timer writes the text. When it is damaged nobody knows how long is
@@ -59,9 +60,8 @@ void tes_timer2::time_serch() {
 
 void tes_timer2::start_new(Ticks now) {
     t_timer_on = 1;
-    Prefs& prefs = engine().prefs();
-    prefs.set_int("t_timer_on", 1);
-    prefs.set_text("startDateTime", ticks_to_text(now));
+    score_->save(keys::t_timer_on, 1);
+    score_->save_time(keys::startDateTime, now);
     endDateTime = now + ts1;
 }
 

@@ -160,7 +160,7 @@ std::vector<std::string> saved_int_keys() {
         k.push_back(keys::syoji(n));
     }
     for (const auto& i : catalogue::individuals())
-        k.push_back(catalogue::placement_key(i.kind, i.number));
+        k.push_back(keys::kurage_p(i.kind, i.number));
     return k;
 }
 
@@ -172,7 +172,7 @@ TEST(LoadSavedGame, EveryKeyLoadsIntoTheFieldOfItsName) {
     for (std::size_t i = 0; i < int_keys.size(); ++i)
         store->set_int(int_keys[i], static_cast<int>(i) + 2);  // all distinct, none 0
     for (const auto& i : catalogue::individuals())
-        store->set_text(catalogue::name_key(i.kind, i.number), "n" + std::to_string(i.index));
+        store->set_text(keys::k_name(i.kind, i.number), "n" + std::to_string(i.index));
 
     GameRun run(*store);
     score& s = add_score(*run.engine);
@@ -419,8 +419,8 @@ TEST(Catalogue, IndividualsAndTheirNumbering) {
     EXPECT_EQ(catalogue::index_of(9, 1), 0);
     EXPECT_EQ(catalogue::index_of(1, 0), 0);
     EXPECT_EQ(catalogue::instance_name(4, 3), "k_4(Clone)_03");
-    EXPECT_EQ(catalogue::placement_key(4, 7), "kurage4_7_p");
-    EXPECT_EQ(catalogue::name_key(4, 7), "k_name4_7");
+    EXPECT_EQ(keys::kurage_p(4, 7), "kurage4_7_p");
+    EXPECT_EQ(keys::k_name(4, 7), "k_name4_7");
 }
 
 TEST(SavedKeys, SecondsAndTimesAsText) {
@@ -431,7 +431,7 @@ TEST(SavedKeys, SecondsAndTimesAsText) {
 
     auto store = make_memory_prefs();
     Log log;
-    keys::save_time(*store, "startDateTime", 638000000000000000);
+    store->set_text("startDateTime", keys::time_text(638000000000000000));
     EXPECT_EQ(store->get_text("startDateTime"), "638000000000000000");
     EXPECT_EQ(keys::load_time(*store, "startDateTime", &log), 638000000000000000);
     EXPECT_EQ(keys::load_time(*store, "absent", &log), std::nullopt);

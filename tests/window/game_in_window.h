@@ -109,7 +109,7 @@ inline void save_finished_tutorial(Prefs& prefs, const std::vector<Stock>& tank_
     for (const Stock& s : tank_1) {
         prefs.set_int(keys::syoji(s.kind), s.count);
         for (int i = 1; i <= s.count; ++i)
-            prefs.set_int(catalogue::placement_key(s.kind, i), catalogue::placement_of_tank(0));
+            prefs.set_int(keys::kurage_p(s.kind, i), catalogue::placement_of_tank(0));
     }
 }
 
