@@ -71,7 +71,9 @@ void AppContext::start() {
     started_ = true;
     if (hooks_.register_scenes) hooks_.register_scenes(*engine_);
     engine_->load_scene_now(engine_->first_scene());
-    if (!moved_aside_.empty()) show_save_notice(*engine_, moved_aside_);
+    if (!moved_aside_.empty())
+        show_save_notice(*engine_, moved_aside_,
+                         hooks_.display_japanese && hooks_.display_japanese(device_));
 }
 
 FieldTable AppContext::fields() {

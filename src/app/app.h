@@ -23,6 +23,8 @@ struct GameHooks {
     std::function<void(Engine&)> register_scenes;  // registers the scenes and the first one
     std::function<FieldTable(Engine&)> fields;     // the state object's fields, empty if none
     std::function<void()> reset_class_state;       // a new run inside the same process
+    // The game's display-language rule, for the app's own notices; empty: English.
+    std::function<bool(const Device&)> display_japanese;
 };
 
 // Opens the window a context draws in; nullptr with the reason when it cannot.

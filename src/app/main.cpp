@@ -1,15 +1,11 @@
 #include "app/run.h"
 #include "scenes/scenes.h"
-#include "state/score.h"
-#include "state/score_fields.h"
 
 int main(int argc, char** argv) {
     nl::GameHooks hooks;
     hooks.register_scenes = nl::register_game_scenes;
-    hooks.fields = [](nl::Engine& e) {
-        nl::score* s = nl::score::find(e);
-        return s ? nl::score_fields(*s) : nl::FieldTable{};
-    };
-    hooks.reset_class_state = [] { nl::score::reset_class_state(); };
+    hooks.fields = nl::game_fields;
+    hooks.reset_class_state = nl::reset_game_class_state;
+    hooks.display_japanese = nl::game_speaks_japanese;
     return nl::run_app(argc, argv, hooks);
 }

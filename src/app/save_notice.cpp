@@ -3,7 +3,6 @@
 #include "platform/device.h"
 #include "platform/effects.h"
 #include "platform/ui.h"
-#include "state/language.h"
 
 namespace nl {
 
@@ -16,15 +15,13 @@ Sequence SaveNotice::fade_away() {
     object().destroy();
 }
 
-void show_save_notice(Engine& e, const std::string& kept_as) {
+void show_save_notice(Engine& e, const std::string& kept_as, bool japanese) {
     const std::size_t slash = kept_as.find_last_of('/');
     const std::string file = slash == std::string::npos ? kept_as : kept_as.substr(slash + 1);
-    const std::string text =
-        by_language(e.device(),
-                    "セーブデータを読み込めませんでした。\n" + file +
-                        " として残し、新しいゲームを始めました。",
-                    "Your saved game could not be read.\nIt was kept as " + file +
-                        " and a new game has begun.");
+    const std::string text = japanese ? "セーブデータを読み込めませんでした。\n" + file +
+                                            " として残し、新しいゲームを始めました。"
+                                      : "Your saved game could not be read.\nIt was kept as " +
+                                            file + " and a new game has begun.";
     Object& notice = e.create("save_notice");
     e.keep_across_scenes(notice);
     notice.add<UiRect>(Rect{40, 48, 640, 150}, true);

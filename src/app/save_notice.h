@@ -18,7 +18,8 @@ private:
     Sequence fade_away();
 };
 
-// Puts the notice on screen; `kept_as` is the path the unreadable file was moved to.
-void show_save_notice(Engine& e, const std::string& kept_as);
+// Puts the notice on screen, in Japanese or English; `kept_as` is the path the unreadable file
+// was moved to.
+void show_save_notice(Engine& e, const std::string& kept_as, bool japanese);
 
 }  // namespace nl

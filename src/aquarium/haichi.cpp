@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "aquarium/cooldown_timer.h"
 #include "aquarium/fin_hani.h"
 #include "aquarium/k_ai1.h"
 #include "platform/effects.h"
@@ -10,7 +11,6 @@
 #include "state/catalogue.h"
 #include "state/saved_keys.h"
 #include "state/score.h"
-#include "timers_ads/tes_timer2.h"
 
 namespace nl {
 
@@ -310,7 +310,7 @@ void haichi::timmer_eff() {
     if (!score_) score_ = score::find(engine());
     if (!score_) return;
     score_->timmer_on = 0;
-    if (tes_timer2_) tes_timer2_->t_timer_on = 0;
+    if (tes_timer2_) tes_timer2_->cooldown_ended();
     score_->save(keys::t_timer_on, 0);
     score_->save(keys::timmer_on, score_->timmer_on);
     show(timmer, false);

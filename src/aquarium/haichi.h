@@ -15,7 +15,7 @@ namespace nl {
 class Label;
 class fin_hani;
 class score;
-class tes_timer2;
+class CooldownTimer;
 
 class haichi : public Component {
 public:
@@ -61,7 +61,7 @@ public:
     Template esa_l;
     Object* timmer = nullptr;
     Object* timmer_off = nullptr;
-    tes_timer2* tes_timer2_ = nullptr;  // the field `tes_timer2`
+    CooldownTimer* tes_timer2_ = nullptr;  // the field `tes_timer2`: the timer `tes_timer2`
 
     // Tutorial panels, screenshot button and the panels the ad controller switches.
     Object* tuto1 = nullptr;

@@ -3,18 +3,19 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "state/sound_switch.h"
 
 namespace nl {
 
 class score;
 
-class sound_onoff : public Component {
+class sound_onoff : public Component, public SoundSwitch {
 public:
     void on_start() override;
     // Volume 1 when sound_sw is 0, 0 when it is 1; any other value leaves it as it is.
-    void s_onoff();
-    void s_on();
-    void s_off();
+    void s_onoff() override;
+    void s_on() override;
+    void s_off() override;
 
 private:
     void set_volume(float v);

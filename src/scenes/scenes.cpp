@@ -4,6 +4,9 @@
 #include "scenes/first_scene.h"
 #include "scenes/loading_scenes.h"
 #include "scenes/main_scene.h"
+#include "state/language.h"
+#include "state/score.h"
+#include "state/score_fields.h"
 
 namespace nl {
 
@@ -17,6 +20,19 @@ void register_game_scenes(Engine& e) {
     e.register_scene("shop_kurage", build_empty_scene);
     e.register_scene("shop_bg", build_empty_scene);
     e.set_first_scene(kFirstScene);
+}
+
+FieldTable game_fields(Engine& e) {
+    score* s = score::find(e);
+    return s ? score_fields(*s) : FieldTable{};
+}
+
+void reset_game_class_state() {
+    score::reset_class_state();
+}
+
+bool game_speaks_japanese(const Device& d) {
+    return display_japanese(d);
 }
 
 }  // namespace nl

@@ -1,15 +1,15 @@
 #include "state/HamonLoadingScene.h"
 
-#include "extras/sound_onoff.h"
+#include "state/ad_networks.h"
 #include "state/score.h"
-#include "timers_ads/koukoku_m.h"
+#include "state/sound_switch.h"
 
 namespace nl {
 
 void HamonLoadingScene::on_start() {
     if (Object* o = engine().find("score")) {
         score_ = o->get<score>();
-        koukoku_ = o->get<koukoku_m>();
+        koukoku_ = o->get<AdNetworks>();
     }
     if (score_) {
         // A lock left set in a shop must not carry into the aquarium.
@@ -21,7 +21,7 @@ void HamonLoadingScene::on_start() {
 
 void HamonLoadingScene::interstitial_turn() {
     // The ad's close event gives the sound back.
-    if (auto* sw = engine().find_component<sound_onoff>("Main Camera")) sw->s_off();
+    if (auto* sw = engine().find_component<SoundSwitch>("Main Camera")) sw->s_off();
     score_->koukoku_kaisu = (score_->koukoku_kaisu + 1) % 4;
     if (!koukoku_) return;
     if (score_->koukoku_kaisu == 1 || score_->koukoku_kaisu == 3) {

@@ -9,7 +9,7 @@
 namespace nl {
 
 class score;
-class koukoku_m;
+class AdNetworks;
 
 class HamonLoadingScene : public Component {
 public:
@@ -23,7 +23,7 @@ private:
     void interstitial_turn();
 
     score* score_ = nullptr;
-    koukoku_m* koukoku_ = nullptr;
+    AdNetworks* koukoku_ = nullptr;  // the ad controller `koukoku_m` beside the state object
 };
 
 }  // namespace nl

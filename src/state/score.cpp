@@ -2,9 +2,9 @@
 
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "state/ad_networks.h"
 #include "state/language.h"
 #include "state/saved_keys.h"
-#include "timers_ads/koukoku_m.h"
 
 namespace nl {
 
@@ -146,7 +146,8 @@ void score::first_run() {
 }
 
 void score::on_start() {
-    koukoku_m::second_network_setup(engine());
+    // The ad controller shares this object.
+    if (auto* ads = object().get<AdNetworks>()) ads->second_network_setup();
     // The tutorial value is saved only once the tutorial is done, so every start before that
     // begins again with the first-run points.
     if (tutorial == 0) {

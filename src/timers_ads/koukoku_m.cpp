@@ -24,8 +24,8 @@ void koukoku_m::second_network_show_interstitial() {
     note(engine(), kSecondInterstitialLine);
 }
 
-void koukoku_m::second_network_setup(Engine& e) {
-    note(e, kSecondSetupLine);
+void koukoku_m::second_network_setup() {
+    note(engine(), kSecondSetupLine);
 }
 
 }  // namespace nl

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "platform/engine.h"
+#include "state/ad_networks.h"
 
 namespace nl {
 
-class koukoku_m : public Component {
+class koukoku_m : public Component, public AdNetworks {
 public:
     int reShowCount = 0;
     int reShowCount2 = 0;
@@ -18,12 +19,12 @@ public:
     void on_create() override;
 
     // Shows the first network's interstitial.
-    void InterstitialShow();
+    void InterstitialShow() override;
     // Shows the second network's interstitial.
-    void second_network_show_interstitial();
+    void second_network_show_interstitial() override;
 
     // Sets up the second network; the state object calls it when it first becomes active.
-    static void second_network_setup(Engine& e);
+    void second_network_setup() override;
 
     // The debug-log lines the calls above write until the networks are in.
     static constexpr const char* kInterstitialLine = "ad: first network interstitial shown";

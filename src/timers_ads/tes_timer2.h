@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "aquarium/cooldown_timer.h"
 #include "platform/engine.h"
 
 namespace nl {
@@ -14,7 +15,7 @@ class Label;
 class haichi;
 class score;
 
-class tes_timer2 : public Component {
+class tes_timer2 : public Component, public CooldownTimer {
 public:
     // Instants are local wall-clock ticks; spans are tick counts.
     Ticks startDateTime = 0;
@@ -34,7 +35,9 @@ public:
     void on_start() override;
     void on_frame() override;
     // Starts a new cooldown, or resumes the stored one.
-    void time_serch();
+    void time_serch() override;
+    // t_timer_on = 0: the main scene's controller has ended the cooldown.
+    void cooldown_ended() override { t_timer_on = 0; }
 
 private:
     void start_new(Ticks now);

@@ -22,9 +22,12 @@ using tests::GameRun;
 using tests::RecordingPrefs;
 using Write = RecordingPrefs::Write;
 
+// As the first scene has it: the state object with the ad controller beside it.
 score& add_score(Engine& e) {
     Object& o = e.create("score");
-    return o.add<score>();
+    score& s = o.add<score>();
+    o.add<koukoku_m>();
+    return s;
 }
 
 FieldValue field(score& s, const std::string& name) {
