@@ -32,7 +32,7 @@ void haichi::on_start() {
     engine().pointer().multi_touch = false;
     score_ = score::find(engine());
     if (!score_) return;
-    if (score_->suisou_f >= 0 && score_->suisou_f <= 7)
+    if (catalogue::valid_tank_index(score_->suisou_f))
         haichi_senbatu(catalogue::placement_of_tank(score_->suisou_f));
     kurage_score();
     if (score_->k_kounyu == 1) {
@@ -105,13 +105,13 @@ void haichi::haichi_k2(int k_s, int k_m, const Template& k_kazu, const std::stri
 void haichi::h_haichi() {
     if (!score_) return;
     const int n = score_->suisou_f;
-    if (n < 0 || n > 7) return;
+    if (!catalogue::valid_tank_index(n)) return;
     h_h_c(score_->sui_bg[static_cast<std::size_t>(n + 1)]);
 }
 
 void haichi::h_h_c(int bgn) {
-    if (bgn < 0 || bgn > 7) return;
-    std::array<Object*, 8> order{};
+    if (!catalogue::valid_background(bgn)) return;
+    std::array<Object*, catalogue::kBackgrounds> order{};
     order[0] = bg0[static_cast<std::size_t>(bgn)];
     std::size_t k = 1;
     for (std::size_t b = 0; b < bg0.size(); ++b)

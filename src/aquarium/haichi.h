@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "state/catalogue.h"
 
 namespace nl {
 
@@ -27,7 +28,7 @@ public:
     // Stocking. k_01..k_08 are k_[1]..k_[8]; bg01..bg08 show backgrounds 0..7 and are
     // bg0[0]..bg0[7].
     std::array<Template, 9> k_{};
-    std::array<Object*, 8> bg0{};
+    std::array<Object*, catalogue::kBackgrounds> bg0{};
     Object* obj_i = nullptr;
     float ran_transx = 0.0f;
     float ran_transy = 0.0f;

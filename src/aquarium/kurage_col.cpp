@@ -1,6 +1,7 @@
 #include "aquarium/kurage_col.h"
 
 #include "platform/effects.h"
+#include "state/catalogue.h"
 #include "state/score.h"
 
 namespace nl {
@@ -42,7 +43,7 @@ void kurage_col::col_henka_f() {
 void kurage_col::choose_colour() {
     if (!score_) return;
     const int n = score_->suisou_f;
-    if (n < 0 || n > 7) return;
+    if (!catalogue::valid_tank_index(n)) return;
     const int bg = score_->sui_bg[static_cast<std::size_t>(n + 1)];
     if (anim) anim->play(state_for_background(bg));
     invoke(&kurage_col::col_henka_f, 2.0);

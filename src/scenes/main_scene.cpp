@@ -6,6 +6,7 @@
 #include "aquarium/fin_hani.h"
 #include "aquarium/haichi.h"
 #include "aquarium/score_label.h"
+#include "art/meshes.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -13,6 +14,7 @@
 #include "scenes/aquarium_templates.h"
 #include "scenes/common_objects.h"
 #include "shop/push_ui.h"
+#include "state/catalogue.h"
 #include "state/language.h"
 #include "timers_ads/tes_timer2.h"
 
@@ -20,13 +22,14 @@ namespace nl {
 
 namespace {
 
-// The tank's inside: the spawn volume (x -2.2..2.2, y -3..4.59, z -11..-0.69) with room for the
-// biggest jellyfish, and above it the drop-in height (y 9) under the lid.
-constexpr float kInnerX = 3.0f;
-constexpr float kFloorY = -3.9f;
-constexpr float kLidY = 10.0f;
-constexpr float kGlassZ = -11.9f;
-constexpr float kBackZ = 0.2f;
+// The walls hold the water that the tank's model draws: the stocking's spawn volume (haichi)
+// with room for the biggest jellyfish, and above it the drop-in height under the lid.
+constexpr float kInnerX = art::kTankInner.high.x;
+constexpr float kFloorY = art::kTankInner.low.y;
+constexpr float kLidY = art::kTankInner.high.y;
+constexpr float kGlassZ = art::kTankInner.low.z;
+constexpr float kBackZ = art::kTankInner.high.z;
+static_assert(art::kTankInner.low.x == -kInnerX, "the walls stand symmetric about x = 0");
 constexpr float kWall = 0.25f;
 
 // The camera looks along +z through the glass; at this distance and angle the spawn volume
@@ -85,12 +88,15 @@ void build_main_scene(Engine& e) {
 
     build_tank(e);
 
-    for (int b = 0; b < 8; ++b) {
-        Object& bg = e.create("bg0" + std::to_string(b + 1));
+    // One object per background of the catalogue, "bg01" .. "bg08", drawn by the look of the
+    // same number.
+    static_assert(art::kBackgrounds == catalogue::kBackgrounds);
+    for (const catalogue::Background& b : catalogue::kBackgroundTable) {
+        Object& bg = e.create("bg0" + std::to_string(b.number + 1));
         bg.transform().set_position(Vec3(0.0f, 3.0f, kBackZ + 2.0f * kWall + 0.1f));
-        bg.add<Model>().mesh = "bg_" + std::to_string(b);
-        h.bg0[static_cast<std::size_t>(b)] = &bg;
-        if (b != 0) bg.set_active(false);
+        bg.add<Model>().mesh = "bg_" + std::to_string(b.number);
+        h.bg0[static_cast<std::size_t>(b.number)] = &bg;
+        if (b.number != 0) bg.set_active(false);
     }
 
     // Each zone covers its half of the water, floor to lid, glass to back.

@@ -91,6 +91,14 @@ inline constexpr std::array<Background, kBackgrounds> kBackgroundTable{{
     {7, 1000000, "背景8", "buckground8"},
 }};
 
+// The shown tank is a tank index 0..7 (tank number 1..8); backgrounds are numbered 0..7.
+inline constexpr bool valid_tank_index(int i) {
+    return i >= 0 && i < kTanks;
+}
+inline constexpr bool valid_background(int b) {
+    return b >= 0 && b < kBackgrounds;
+}
+
 // Placement values: 0 not owned, 1 in storage, 2..9 living in tank index 0..7.
 inline constexpr int kNotOwned = 0;
 inline constexpr int kInStorage = 1;
