@@ -187,6 +187,10 @@ std::map<std::string, Shapes, std::less<>> build() {
         box({0.0f, 0.0f}, {0.82f, 0.64f}, 0.12f), cut(box({0.0f, 0.0f}, {0.66f, 0.48f}, 0.05f)),
         tri({-0.62f, 0.44f}, {-0.15f, -0.15f}, {0.25f, 0.44f}),
         tri({0.0f, 0.44f}, {0.32f, 0.05f}, {0.62f, 0.44f}), disc({0.35f, -0.22f}, 0.13f)};
+    // A pencil, for naming: a slanted shaft with its tip at the bottom left.
+    m["pencil"] = {seg({-0.38f, 0.38f}, {0.5f, -0.5f}, 0.36f),
+                   cut(seg({0.28f, -0.28f}, {0.36f, -0.36f}, 0.4f)),
+                   tri({-0.62f, 0.62f}, {-0.56f, 0.22f}, {-0.22f, 0.56f})};
     m["coin"] = {ring({0.0f, 0.0f}, 0.74f, 0.14f), disc({0.0f, 0.0f}, 0.52f, 0.55f),
                  seg({0.0f, -0.3f}, {0.0f, 0.3f}, 0.14f)};
     return m;

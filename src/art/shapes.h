@@ -32,7 +32,7 @@ struct IconShape {
 // The icon of that name, or nullptr. Names: "push_left", "push_right", "feed", "camera", "menu",
 // "close", "back", "shop", "sound_on", "sound_off", "music", "plus", "minus", "check", "star",
 // "heart", "info", "home", "video", "share", "gear", "lock", "question", "tank", "jelly",
-// "picture", "up", "down", "coin".
+// "picture", "up", "down", "coin", "pencil".
 const std::vector<IconShape>* find_icon(std::string_view name);
 
 // The skin: the dark glass of panels, the light edge of plates, the fader's cover.

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
 #include "scenes/common_objects.h"
+#include "scenes/main_menu.h"
 #include "shop/push_ui.h"
 #include "state/catalogue.h"
 #include "state/language.h"
@@ -130,7 +131,7 @@ void build_main_scene(Engine& e) {
     Object& points = ui(e, "score_label", Rect{0, 0, 440, 96}, &plate);
     points.add<Label>("0", 60.0f, Color::rgba(0xfff6d8ff)).bold = true;
     points.add<score_label>();
-    Object& heart = ui(e, "heart", Rect{260, 146, 200, 56}, &top);
+    Object& heart = ui(e, "heart", Rect{260, 222, 200, 56}, &top);
 
     // Bottom row: push buttons left and right, feed in the middle with its gauge and count
     // above it; the cooldown display takes the feed button's place.
@@ -189,6 +190,8 @@ void build_main_scene(Engine& e) {
                                        "A jellyfish has joined your tank!"),
                            36.0f);
     kounyu.set_active(false);
+
+    build_main_menu(e, h, top);
 
     // --- wiring of the controller
     for (int k = 1; k <= 8; ++k)

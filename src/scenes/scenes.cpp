@@ -4,6 +4,7 @@
 #include "scenes/first_scene.h"
 #include "scenes/loading_scenes.h"
 #include "scenes/main_scene.h"
+#include "scenes/shop_scenes.h"
 #include "state/language.h"
 #include "state/score.h"
 #include "state/score_fields.h"
@@ -15,10 +16,9 @@ void register_game_scenes(Engine& e) {
     e.register_scene("load", build_loading_scene);
     e.register_scene("load2", build_loading_scene);
     e.register_scene("main_s", build_main_scene);
-    // The shops' content comes with the shop screens.
-    e.register_scene("shop_main", build_empty_scene);
-    e.register_scene("shop_kurage", build_empty_scene);
-    e.register_scene("shop_bg", build_empty_scene);
+    e.register_scene("shop_main", build_shop_main);
+    e.register_scene("shop_kurage", build_shop_kurage);
+    e.register_scene("shop_bg", build_shop_bg);
     e.set_first_scene(kFirstScene);
 }
 

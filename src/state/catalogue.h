@@ -81,14 +81,14 @@ struct Background {
 };
 
 inline constexpr std::array<Background, kBackgrounds> kBackgroundTable{{
-    {0, 0, "背景1", "buckground1"},
-    {1, 10000, "背景2", "buckground2"},
-    {2, 20000, "背景3", "buckground3"},
-    {3, 50000, "背景4", "buckground4"},
-    {4, 100000, "背景5", "buckground5"},
-    {5, 300000, "背景6", "buckground6"},
-    {6, 500000, "背景7", "buckground7"},
-    {7, 1000000, "背景8", "buckground8"},
+    {0, 0, "背景1", "background1"},
+    {1, 10000, "背景2", "background2"},
+    {2, 20000, "背景3", "background3"},
+    {3, 50000, "背景4", "background4"},
+    {4, 100000, "背景5", "background5"},
+    {5, 300000, "背景6", "background6"},
+    {6, 500000, "背景7", "background7"},
+    {7, 1000000, "背景8", "background8"},
 }};
 
 // The shown tank is a tank index 0..7 (tank number 1..8); backgrounds are numbered 0..7.

@@ -1,0 +1,177 @@
+#include "scenes/skin.h"
+
+#include "art/meshes.h"
+#include "extras/LocalizeSwitch.h"
+#include "platform/effects.h"
+#include "scenes/aquarium_templates.h"
+#include "shop/label_m.h"
+#include "shop/push_ui.h"
+
+namespace nl::skin {
+
+namespace {
+
+Color colour(const Vec4& v, float a) {
+    return {v.r, v.g, v.b, a};
+}
+
+// The dim fades; the card settles from a little smaller, and leaves shrinking.
+void add_modal_states(Animator& a, UiRect& card) {
+    a.add_state({"open", 0.22f, false, [&card](Object& o, float t, float) {
+                     const float e = 1.0f - (1.0f - t) * (1.0f - t);
+                     if (auto* r = o.get<UiRect>()) r->alpha = e;
+                     card.scale = 0.9f + 0.1f * e;
+                 }});
+    a.add_state({"close", 0.3f, false, [&card](Object& o, float t, float) {
+                     const float e = t * t;
+                     if (auto* r = o.get<UiRect>()) r->alpha = 1.0f - e;
+                     card.scale = 1.0f - 0.12f * e;
+                 }});
+}
+
+}  // namespace
+
+Object& node(Engine& e, const std::string& name, Rect r, Object* parent, bool hit) {
+    Object& o = e.create(name, parent);
+    o.add<UiRect>(r, hit);
+    return o;
+}
+
+UiRect& ui_rect(Object& o) {
+    auto* r = o.get<UiRect>();
+    return r ? *r : o.add<UiRect>();
+}
+
+Panel modal(Engine& e, const std::string& name, Rect card_rect) {
+    Object& panel = e.create(name);
+    panel.add<UiRect>(Rect{0, 0, kScreenWidth, kScreenHeight}, true);
+    panel.add<Image>(ImageStyle::plain, Color::rgba(0x02061680));
+    Object& card = node(e, name + "_card", card_rect, &panel);
+    card.add<Image>(ImageStyle::panel, kGlass).corner = 36.0f;
+    add_modal_states(panel.add<Animator>(), ui_rect(card));
+    panel.set_active(false);
+    return {&panel, &card};
+}
+
+Label& text(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view words,
+            float px, Color c, Align a) {
+    return node(e, name, r, parent).add<Label>(std::string(words), px, c, a);
+}
+
+Object& words(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view jpn,
+              std::string_view eng, float px, Color c, Align a) {
+    Object& o = node(e, name, r, parent);
+    Object& j = node(e, name + "_j", {0, 0, r.w, r.h}, &o);
+    j.add<Label>(std::string(jpn), px, c, a);
+    Object& en = node(e, name + "_e", {0, 0, r.w, r.h}, &o);
+    en.add<Label>(std::string(eng), px, c, a);
+    auto& sw = o.add<LocalizeSwitch>();
+    sw.objJPN = &j;
+    sw.objENG = &en;
+    return o;
+}
+
+Label& number(Engine& e, const std::string& name, Rect r, Object* parent, float px, Color c,
+              Align a) {
+    Object& o = node(e, name, r, parent);
+    Label& l = o.add<Label>("", px, c, a);
+    o.add<label_m>();
+    return l;
+}
+
+Object& numbers(Engine& e, const std::string& name, Rect r, Object* parent,
+                const std::string& jpn_label, const std::string& eng_label, float px, Color c,
+                Align a) {
+    Object& o = node(e, name, r, parent);
+    Label& j = number(e, jpn_label, {0, 0, r.w, r.h}, &o, px, c, a);
+    Label& en = number(e, eng_label, {0, 0, r.w, r.h}, &o, px, c, a);
+    auto& sw = o.add<LocalizeSwitch>();
+    sw.objJPN = &j.object();
+    sw.objENG = &en.object();
+    return o;
+}
+
+push_ui& button(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view jpn,
+                std::string_view eng, Color plate, std::string_view icon) {
+    auto& p = pill(e, name, r, parent, jpn, eng, plate, icon).add<push_ui>();
+    sounds(p);
+    return p;
+}
+
+Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view jpn,
+             std::string_view eng, Color plate, std::string_view icon) {
+    Object& b = e.create(name, parent);
+    b.add<UiRect>(r, true);
+    b.add<Image>(ImageStyle::button, plate).corner = std::min(r.h * 0.5f, 30.0f);
+    b.add<Button>();
+    float left = 0.0f;
+    if (!icon.empty()) {
+        const float s = std::min(r.h * 0.56f, 56.0f);
+        Object& i = node(e, name + "_icon", {r.h * 0.26f, (r.h - s) * 0.5f, s, s}, &b);
+        i.add<Image>(ImageStyle::icon, kInk).icon = std::string(icon);
+        left = r.h * 0.26f + s;
+    }
+    const float px = std::min(30.0f, r.h * 0.36f);
+    Object& w = words(e, name + "_text", {left, 0, r.w - left, r.h}, &b, jpn, eng, px, kInk);
+    for (Object* ch : w.children())
+        if (auto* l = ch->get<Label>()) {
+            l->bold = true;
+            l->shadow = false;
+        }
+    return b;
+}
+
+push_ui& round_button(Engine& e, const std::string& name, Rect r, Object* parent,
+                      std::string_view icon, Color plate) {
+    Object& b = e.create(name, parent);
+    b.add<UiRect>(r, true);
+    b.add<Image>(ImageStyle::round_button, plate).icon = std::string(icon);
+    b.add<Button>();
+    auto& p = b.add<push_ui>();
+    sounds(p);
+    return p;
+}
+
+push_ui& close_button(Engine& e, const std::string& name, Object& card) {
+    const Rect c = ui_rect(card).rect;
+    return round_button(e, name, {c.w - 86, 18, 68, 68}, &card, "close", kPink);
+}
+
+Object& kind_picture(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
+                     bool owned) {
+    Object& o = node(e, name, r, parent);
+    const art::JellyLook& look = art::jelly_look(kind);
+    auto& img = o.add<Image>(ImageStyle::icon,
+                             owned ? colour(look.rim, 1.0f) : Color::rgba(0x0A102ACC));
+    img.icon = "jelly";
+    return o;
+}
+
+Object& background_picture(Engine& e, const std::string& name, Rect r, Object* parent, int bg,
+                           bool owned) {
+    Object& o = node(e, name, r, parent);
+    art::Gradient g;
+    art::find_background("bg_" + std::to_string(bg), g);
+    auto& img = o.add<Image>(ImageStyle::badge, owned ? Color{g.middle.r, g.middle.g, g.middle.b, 1}
+                                                      : Color::rgba(0x0A102ACC));
+    img.corner = 16.0f;
+    img.icon = owned ? "picture" : "lock";
+    return o;
+}
+
+TextInput& name_field(Engine& e, Object& card, float y) {
+    const float w = ui_rect(card).rect.w;
+    Object& f = node(e, "name_input", {50, y, w - 100, 96}, &card, true);
+    f.add<Image>(ImageStyle::badge, Color::rgba(0x0B1230F0)).corner = 24.0f;
+    auto& input = f.add<TextInput>();
+    input.max_bytes = 96;
+    return input;
+}
+
+void sounds(push_ui& b) {
+    b.open_se = sound_template("open_se", "open");
+    b.close_se = sound_template("close_se", "close");
+    b.water_se = sound_template("water_se", "water");
+}
+
+}  // namespace nl::skin
