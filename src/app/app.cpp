@@ -74,6 +74,11 @@ void AppContext::start() {
     if (!moved_aside_.empty())
         show_save_notice(*engine_, moved_aside_,
                          hooks_.display_japanese && hooks_.display_japanese(device_));
+    watch_saving(*engine_, [this] {
+        return hooks_.display_japanese && hooks_.display_japanese(device_);
+    });
+    // What the first scene wrote (a first run's defaults) lands whole before the first frame.
+    store_->commit();
 }
 
 FieldTable AppContext::fields() {

@@ -6,10 +6,40 @@
 
 namespace nl {
 
-void SaveNotice::on_start() { start(fade_away()); }
+namespace {
+
+constexpr const char* kWarningName = "save_warning";
+constexpr const char* kResumedName = "save_resumed";
+
+Object& make_notice(Engine& e, const std::string& name, const std::string& text, float top,
+                    double seconds) {
+    Object& notice = e.create(name);
+    e.keep_across_scenes(notice);
+    notice.add<UiRect>(Rect{40, top, 640, 150}, true);
+    notice.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446e6));
+    auto& label = notice.add<Label>(text, 26.0f, Color::rgba(0xf4ecffff));
+    label.align = Align::center;
+    add_panel_states(notice.add<Animator>());
+    notice.add<Button>();
+    notice.add<SaveNotice>(seconds);
+    return notice;
+}
+
+void remove_named(Engine& e, const char* name) {
+    while (Object* o = e.find_any(name)) {
+        if (o->destroying()) break;
+        o->destroy();
+    }
+}
+
+}  // namespace
+
+void SaveNotice::on_start() {
+    if (seconds_ > 0) start(fade_away());
+}
 
 Sequence SaveNotice::fade_away() {
-    co_await seconds(kSeconds);
+    co_await seconds(seconds_);
     if (auto* a = object().get<Animator>()) a->play("close");
     co_await seconds(0.4);
     object().destroy();
@@ -22,15 +52,67 @@ void show_save_notice(Engine& e, const std::string& kept_as, bool japanese) {
                                             " として残し、新しいゲームを始めました。"
                                       : "Your saved game could not be read.\nIt was kept as " +
                                             file + " and a new game has begun.";
-    Object& notice = e.create("save_notice");
-    e.keep_across_scenes(notice);
-    notice.add<UiRect>(Rect{40, 48, 640, 150}, true);
-    notice.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446e6));
-    auto& label = notice.add<Label>(text, 26.0f, Color::rgba(0xf4ecffff));
-    label.align = Align::center;
-    add_panel_states(notice.add<Animator>());
-    notice.add<Button>();
-    notice.add<SaveNotice>();
+    make_notice(e, "save_notice", text, 48, SaveNotice::kSeconds);
+}
+
+std::string cannot_save_text(SaveState state, bool japanese) {
+    const auto by_language = [japanese](const char* jpn, const char* eng) {
+        return std::string(japanese ? jpn : eng);
+    };
+    switch (state) {
+        case SaveState::saving:
+            return {};
+        case SaveState::read_only:
+            return by_language(
+                               "セーブデータに書き込めません（読み取り専用）。\n"
+                               "遊んだ分は、書き込めるようになったら保存します。",
+                               "Your game cannot be saved: the save is read-only.\n"
+                               "Play goes on and is saved once it can be.");
+        case SaveState::failing:
+            return by_language(
+                               "ディスクがいっぱいで、セーブできません。\n"
+                               "遊んだ分は、空きができたら保存します。",
+                               "Your game cannot be saved: the disk is full.\n"
+                               "Play goes on and is saved once there is room.");
+        case SaveState::unavailable:
+            return by_language(
+                               "セーブデータを開けないため、セーブできません。\n"
+                               "このゲームは終了するまでのあいだ続きます。",
+                               "Your game cannot be saved: the save cannot be opened.\n"
+                               "This game lasts only until you close it.");
+    }
+    return {};
+}
+
+void SaveWatch::on_frame() {
+    const SaveState now = engine().prefs().save_state();
+    if (now == shown_) return;
+    Engine& e = engine();
+    remove_named(e, kWarningName);
+    remove_named(e, kResumedName);
+    if (now == SaveState::saving) {
+        if (Log* log = e.device().log) log->write("Saving again");
+        const bool japanese = japanese_ && japanese_();
+        make_notice(e, kResumedName,
+                    japanese ? "ふたたびセーブできるようになりました。"
+                             : "Your game is being saved again.",
+                    210, kResumedSeconds);
+    } else {
+        const std::string text = cannot_save_text(now, japanese_ && japanese_());
+        // The same words in the log, for whoever reads it.
+        std::string line = "Cannot save: " + text;
+        for (char& c : line)
+            if (c == '\n') c = ' ';
+        if (Log* log = e.device().log) log->write(line);
+        make_notice(e, kWarningName, text, 210, 0);
+    }
+    shown_ = now;
+}
+
+void watch_saving(Engine& e, JapaneseQuery japanese) {
+    Object& o = e.create("save_watch");
+    e.keep_across_scenes(o);
+    o.add<SaveWatch>(std::move(japanese));
 }
 
 }  // namespace nl

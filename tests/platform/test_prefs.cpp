@@ -269,15 +269,18 @@ TEST_F(SqliteStore, UnusableFolderFallsBackToMemory) {
     EXPECT_FALSE(file_exists(path));
 }
 
-TEST_F(SqliteStore, FailedWriteIsLoggedKeptAndRetried) {
-    auto p = open();
+TEST_F(SqliteStore, ARefusedCommitIsLoggedKeptAndRetried) {
+    auto p = open_sqlite_prefs(path_, log_, nullptr, StoreOptions{0.0});
     p->set_int("before", 1);
-    // Another connection holds the write lock, so our write times out.
+    p->commit();
+    // Another connection holds the write lock, so our commit times out.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     p->set_int("score_point", 77);
-    EXPECT_TRUE(log_has(log_, "write of \"score_point\" failed: database is locked"));
+    p->commit();
+    EXPECT_EQ(p->save_state(), SaveState::failing);
+    EXPECT_TRUE(log_has(log_, "cannot save to " + path_ + " (database is locked)"));
     EXPECT_EQ(p->get_int("score_point"), 77);  // this run still sees what the game wrote
     EXPECT_TRUE(p->has("score_point"));
     EXPECT_EQ(p->entries().size(), 2u);
@@ -285,7 +288,9 @@ TEST_F(SqliteStore, FailedWriteIsLoggedKeptAndRetried) {
     sqlite3_close(other);
 
     p->set_int("after", 2);
-    EXPECT_TRUE(log_has(log_, "saved on retry"));
+    p->commit();
+    EXPECT_EQ(p->save_state(), SaveState::saving);
+    EXPECT_TRUE(log_has(log_, "saving again; 2 values written"));
     p.reset();
     p = open();
     EXPECT_EQ(p->get_int("score_point"), 77);
@@ -293,6 +298,30 @@ TEST_F(SqliteStore, FailedWriteIsLoggedKeptAndRetried) {
     for (const auto& f : std::filesystem::directory_iterator(dir_)) {
         EXPECT_EQ(f.path().string().find(".damaged"), std::string::npos) << f.path();
     }
+}
+
+TEST_F(SqliteStore, WritesReadBackAtOnceAndReachTheDiskOnlyTogetherAtTheCommit) {
+    auto p = open();
+    p->set_int("bust_on", 0);
+    p->set_text("count_t", "60");
+    EXPECT_EQ(p->get_int("bust_on"), 0);
+    EXPECT_TRUE(p->has("bust_on"));
+    EXPECT_EQ(p->get_text("count_t"), "60");
+    // Another reader sees nothing of the frame until it is committed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    const auto rows = [other] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(other, "SELECT count(*) FROM prefs", -1, &s, nullptr);
+        sqlite3_step(s);
+        const int n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    };
+    EXPECT_EQ(rows(), 0);
+    p->commit();
+    EXPECT_EQ(rows(), 2);
+    sqlite3_close(other);
 }
 
 bool read_exact(int fd, void* buf, std::size_t n) {
@@ -306,31 +335,40 @@ bool read_exact(int fd, void* buf, std::size_t n) {
     return true;
 }
 
-TEST_F(SqliteStore, WritesSurviveTheProcessBeingKilled) {
+// Runs `play` in a child process that reports each step it finishes through a pipe and goes on
+// until it is killed; returns the last step reported before the kill.
+std::int32_t kill_after_steps(int steps, const std::function<void(std::int32_t step)>& play) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return -1;
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         ::close(fds[0]);
-        Log log;
-        auto p = open_sqlite_prefs(path_, log);
         for (std::int32_t v = 1;; ++v) {
-            p->set_int("score_point", v);
-            p->set_text("startDateTime", std::to_string(v));
-            // Reported only once both writes have returned.
+            play(v);
             if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(1);
         }
     }
     ::close(fds[1]);
     std::int32_t last = 0;
-    for (int i = 0; i < 300; ++i)
-        ASSERT_TRUE(read_exact(fds[0], &last, sizeof last));
+    for (int i = 0; i < steps; ++i)
+        if (!read_exact(fds[0], &last, sizeof last)) break;
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    return WIFSIGNALED(status) ? last : -1;
+}
+
+TEST_F(SqliteStore, CommittedWritesSurviveTheProcessBeingKilled) {
+    std::unique_ptr<Prefs> store;
+    const std::int32_t last = kill_after_steps(300, [&](std::int32_t v) {
+        if (!store) store = open_sqlite_prefs(path_, log_);
+        store->set_int("score_point", v);
+        store->set_text("startDateTime", std::to_string(v));
+        store->commit();  // reported only once the commit has returned
+    });
+    ASSERT_GT(last, 0);
 
     std::string aside = "unset";
     auto p = open(&aside);
@@ -338,8 +376,32 @@ TEST_F(SqliteStore, WritesSurviveTheProcessBeingKilled) {
     EXPECT_GE(p->get_int("score_point"), last);
     const std::optional<Ticks> text = ticks_from_text(p->get_text("startDateTime"));
     ASSERT_TRUE(text.has_value());
-    EXPECT_GE(*text, last);
+    // The two writes of one commit land together.
+    EXPECT_EQ(*text, p->get_int("score_point"));
     EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SqliteStore, AKillBeforeTheCommitLeavesNoneOfTheFramesWrites) {
+    {
+        auto p = open();
+        p->set_int("bust_on", 1);
+        p->set_text("count_t", "1");
+        p->commit();
+    }
+    std::unique_ptr<Prefs> store;
+    const std::int32_t last = kill_after_steps(1, [&](std::int32_t v) {
+        if (v > 1) {
+            ::pause();  // wait for the kill with the frame's writes made but not committed
+            return;
+        }
+        store = open_sqlite_prefs(path_, log_);
+        store->set_int("bust_on", 0);
+        store->set_text("count_t", "60");
+    });
+    ASSERT_EQ(last, 1);
+    auto p = open();
+    EXPECT_EQ(p->get_int("bust_on"), 1);
+    EXPECT_EQ(p->get_text("count_t"), "1");
 }
 
 }  // namespace

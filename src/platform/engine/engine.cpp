@@ -1,4 +1,5 @@
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -700,6 +701,8 @@ void Engine::frame(double real_dt) {
     advance_fade(dt);
     pointer_.down = false;
     pointer_.up = false;
+    // The frame's writes land together: a kill between two related writes leaves neither.
+    prefs_.commit();
 }
 
 void Engine::pause(bool p) {
@@ -709,6 +712,8 @@ void Engine::pause(bool p) {
         Component* c = components_[i];
         if (c->created_ && !c->object_->destroying_) c->on_app_pause(p);
     }
+    // The app may never come back from the background.
+    prefs_.commit();
 }
 
 void Engine::quit() {
@@ -718,6 +723,7 @@ void Engine::quit() {
         Component* c = components_[i];
         if (c->created_ && !c->object_->destroying_) c->on_app_quit();
     }
+    prefs_.commit();
 }
 
 void Engine::shutdown() {
