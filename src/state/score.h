@@ -98,7 +98,8 @@ public:
     void save(std::string_view key, int value) const;
     void save_text(std::string_view key, std::string_view value) const;
     void save_time(std::string_view key, Ticks t) const;
-    // Adds `amount` to the points (a negative amount pays) and saves them at once.
+    // Adds `amount` to the points (a negative amount pays), kept within 0..2147483647, and
+    // saves them at once.
     void add_points(int amount);
 
     // The state object of this engine, or nullptr: the object named "score" and its component.
@@ -116,6 +117,7 @@ private:
     void set_constants();
     void load();
     void first_run();
+    static bool save_exists(const Prefs& p);
 };
 
 }  // namespace nl

@@ -26,6 +26,18 @@ TEST_F(Income, NoJellyfishNoIncome) {
     EXPECT_EQ(points(), 0);  // a tap with nothing in the tanks earns nothing
 }
 
+TEST_F(Income, PointsStopAtTheLargestThatCanBeKept) {
+    start();
+    frames(2);
+    state().score_point = 2147483645;
+    state().placement(3, 1) = 2;
+    controller().kurage_score();
+    EXPECT_EQ(points(), 2147483647);
+    wait(3.0);
+    EXPECT_EQ(points(), 2147483647);
+    EXPECT_EQ(prefs->get_int("score_point"), 2147483647);
+}
+
 TEST_F(Income, ThePopulationPaysAtOnceAndEverySecondThenStopsWithoutAPayment) {
     start();
     frames(2);

@@ -66,6 +66,15 @@ TEST_F(Taps, ATapSendsTheNearestJellyfishAndPaysTheTapValue) {
     EXPECT_TRUE(floating_texts().empty());
 }
 
+TEST_F(Taps, PointsStopAtTheLargestThatCanBeKept) {
+    state().score_point = 2147483645;
+    tap();
+    EXPECT_EQ(points(), 2147483647);
+    EXPECT_EQ(prefs->get_int("score_point"), 2147483647);
+    tap();
+    EXPECT_EQ(points(), 2147483647);
+}
+
 TEST_F(Taps, TheBackWallTakesATapThroughTheGlass) {
     for (Object* o : engine->find_all_with_tag("Player"))
         o->transform().set_position({2, -3, -1});

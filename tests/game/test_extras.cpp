@@ -57,8 +57,9 @@ TEST(SoundOnOff, AppliesTheSavedSwitchToTheMasterVolume) {
         float start_volume;
         float expected;
     };
+    // A saved switch other than 0 or 1 is damage and loads as 0, sound on.
     for (const Case c :
-         {Case{0, 0.0f, 1.0f}, Case{1, 1.0f, 0.0f}, Case{2, 0.0f, 0.0f}, Case{2, 1.0f, 1.0f}}) {
+         {Case{0, 0.0f, 1.0f}, Case{1, 1.0f, 0.0f}, Case{2, 0.0f, 1.0f}, Case{-3, 1.0f, 1.0f}}) {
         auto store = make_memory_prefs();
         store->set_int("st_start01", 1);
         store->set_int("sound_sw", c.sound_sw);
@@ -75,7 +76,7 @@ TEST(SoundOnOff, AppliesTheSavedSwitchToTheMasterVolume) {
         EXPECT_EQ(run.audio.master_volume(), 1.0f);
         sw.s_off();
         sw.s_onoff();
-        EXPECT_EQ(run.audio.master_volume(), c.sound_sw == 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(run.audio.master_volume(), c.sound_sw == 1 ? 0.0f : 1.0f);
     }
 }
 

@@ -167,23 +167,112 @@ std::vector<std::string> saved_int_keys() {
     return k;
 }
 
+// A value in the key's range and, where the range allows, different from its neighbours'.
+int in_range_value(const std::string& key, int i) {
+    if (key == "tutorial") return 100;
+    if (key == "k_kounyu") return 2;
+    if (key == "timmer_on") return 0;  // with bust_on 1: feeding
+    if (key == "suisou_k") return 5;
+    if (key == "score_point" || key == "s_tuch" || key == "s_time") return 1000 + i;
+    if (key.ends_with("_p")) return 2 + i % 8;
+    if (key.starts_with("sui_max_")) return 1 + i % 8;
+    if (key.ends_with("_bg")) return 1 + i % 7;
+    if (key.ends_with("syoji")) return 1;
+    return 1;  // the flags
+}
+
 TEST(LoadSavedGame, EveryKeyLoadsIntoTheFieldOfItsName) {
     auto store = make_memory_prefs();
     store->set_int("st_start01", 1);
     store->set_text("count_t", "17");
     const auto int_keys = saved_int_keys();
     for (std::size_t i = 0; i < int_keys.size(); ++i)
-        store->set_int(int_keys[i], static_cast<int>(i) + 2);  // all distinct, none 0
+        store->set_int(int_keys[i], in_range_value(int_keys[i], static_cast<int>(i)));
     for (const auto& i : catalogue::individuals())
         store->set_text(keys::k_name(i.kind, i.number), "n" + std::to_string(i.index));
 
     GameRun run(*store);
     score& s = add_score(*run.engine);
     for (std::size_t i = 0; i < int_keys.size(); ++i)
-        EXPECT_EQ(int_field(s, int_keys[i]), static_cast<int>(i) + 2) << int_keys[i];
+        EXPECT_EQ(int_field(s, int_keys[i]), in_range_value(int_keys[i], static_cast<int>(i)))
+            << int_keys[i];
     for (const auto& i : catalogue::individuals())
         EXPECT_EQ(s.k_name[static_cast<std::size_t>(i.index)], "n" + std::to_string(i.index));
     EXPECT_EQ(s.count_t, 17.0f);
+    EXPECT_TRUE(run.log.lines().empty() ||
+                run.log.lines().back().find("saved value") == std::string::npos);
+}
+
+// Loaded values the game cannot use are replaced by sound ones, each with a log line.
+TEST(LoadSavedGame, OutOfRangeValuesAreReplacedAndLogged) {
+    struct Case {
+        std::vector<std::pair<const char*, int>> ints;
+        const char* count_text;
+        const char* field;
+        FieldValue expected;
+        const char* line;  // a part of the log line
+    };
+    const Case cases[] = {
+        {{}, "0", "count_t", 60.0f, "count_t: saved value \"0\" is outside 1..60; using 60"},
+        {{}, "-5", "count_t", 60.0f, "using 60"},
+        {{}, "1e38", "count_t", 60.0f, "using 60"},
+        {{}, "100000", "count_t", 60.0f, "using 60"},
+        {{{"bust_on", 1}}, "0", "count_t", 1.0f, "using 1"},
+        {{{"bust_on", 1}}, "0.5", "count_t", 1.0f, "using 1"},
+        {{{"bust_on", 1}}, "-5", "count_t", 1.0f, "using 1"},
+        {{{"bust_on", 1}}, "1e38", "count_t", 60.0f, "using 60"},
+        {{{"bust_on", 1}}, "100000", "count_t", 60.0f, "using 60"},
+        {{{"bust_on", 2}}, "60", "bust_on", std::int64_t{0}, "bust_on: saved value 2"},
+        {{{"timmer_on", 2}}, "60", "timmer_on", std::int64_t{0}, "timmer_on: saved value 2"},
+        {{{"bust_on", 1}, {"timmer_on", 1}}, "0", "bust_on", std::int64_t{0}, "bust_on:"},
+        {{{"bust_on", 1}, {"timmer_on", 1}}, "0", "count_t", 60.0f, "count_t:"},
+        {{{"kurage1_1_p", 99}}, "60", "kurage1_1_p", std::int64_t{1}, "outside 0..9; using 1"},
+        {{{"kurage1_1_p", -1}}, "60", "kurage1_1_p", std::int64_t{1}, "using 1"},
+        {{{"score_point", -2147483647}}, "60", "score_point", std::int64_t{0}, "using 0"},
+        {{{"k_03syoji", 5}}, "60", "k_03syoji", std::int64_t{1}, "outside 0..1; using 1"},
+        {{{"suisou_k", 12}}, "60", "suisou_k", std::int64_t{7}, "using 7"},
+        {{{"sui_max_2", 9}}, "60", "sui_max_2", std::int64_t{8}, "using 8"},
+        {{{"sui3_bg", 8}}, "60", "sui3_bg", std::int64_t{0}, "using 0"},
+        {{{"sound_sw", 2}}, "60", "sound_sw", std::int64_t{0}, "using 0"},
+        {{{"tutorial", 5}}, "60", "tutorial", std::int64_t{100}, "outside 0 or 100; using 100"},
+    };
+    for (const Case& c : cases) {
+        auto store = make_memory_prefs();
+        store->set_int("st_start01", 1);
+        store->set_int("tutorial", 100);
+        store->set_text("count_t", c.count_text);
+        for (const auto& [key, value] : c.ints)
+            store->set_int(key, value);
+        GameRun run(*store);
+        score& s = add_score(*run.engine);
+        EXPECT_EQ(field(s, c.field), c.expected) << c.field << " " << c.count_text;
+        bool logged = false;
+        for (const std::string& l : run.log.lines())
+            logged = logged || l.find(c.line) != std::string::npos;
+        EXPECT_TRUE(logged) << c.line;
+    }
+}
+
+// A store that holds a saved game but whose marker cannot be read is not a first run: a first
+// run would write its defaults over the save.
+TEST(LoadSavedGame, AnUnreadableMarkerLoadsTheSaveInsteadOfStartingAnew) {
+    for (const bool as_text : {true, false}) {
+        auto store = make_memory_prefs();
+        if (as_text) store->set_text("st_start01", "1");
+        store->set_int("tutorial", 100);
+        store->set_int("score_point", 123456);
+        store->set_int("k_01syoji", 3);
+        store->set_text("count_t", "60");
+        GameRun run(*store);
+        score& s = add_score(*run.engine);
+        run.frames(1);
+        EXPECT_EQ(s.score_point, 123456) << as_text;
+        EXPECT_EQ(store->get_int("score_point"), 123456);
+        EXPECT_EQ(store->get_int("k_01syoji"), 3);
+        EXPECT_EQ(store->get_int("st_start01"), 1);
+        EXPECT_TRUE(run.log.contains("st_start01: the saved game's marker cannot be read; "
+                                     "loading the save as it is instead of starting a new game"));
+    }
 }
 
 TEST(LoadSavedGame, MissingKeysLoadAsZero) {
@@ -214,7 +303,7 @@ struct CountCase {
 
 TEST(LoadSavedGame, CountTextThatDoesNotParseCountsAFullFeeding) {
     const CountCase cases[] = {
-        {"37", 37.0f, false}, {"0", 0.0f, false},   {"59.5", 59.5f, false}, {"", 60.0f, true},
+        {"37", 37.0f, false}, {"60", 60.0f, false}, {"1", 1.0f, false},     {"", 60.0f, true},
         {"abc", 60.0f, true}, {"12x", 60.0f, true}, {"nan", 60.0f, true},   {" 5", 60.0f, true},
     };
     for (const CountCase& c : cases) {
