@@ -79,6 +79,12 @@ int run_play(const CommandLine& cl, const GameHooks& hooks) {
         std::cerr << "nerilune: cannot create the data folder \"" << data_dir << "\"\n";
         return 1;
     }
+    FolderLock lock;
+    std::string why;
+    if (!lock.take(data_dir, why)) {
+        std::cerr << "nerilune: " << why << "\n";
+        return 1;
+    }
     Log log;
     log.set_echo_to_stderr(cl.verbose);
     if (!log.open_file(data_path(data_dir, kLogFileName)))

@@ -118,6 +118,7 @@ private:
 
     std::optional<TempFolder> temp_;
     std::string data_dir_;
+    FolderLock lock_;  // one run per data folder, as for play
     Log log_;  // one log for the whole script, restarts included
     FrameClock clock_;
     HeadlessAnswers answers_;
@@ -144,6 +145,10 @@ int ScriptRun::run() {
             data_dir_ = opt_.data_dir;
             if (!make_dirs(data_dir_))
                 throw ScriptError{0, "", "cannot create the data folder " + data_dir_};
+        }
+        if (std::string why; !lock_.take(data_dir_, why)) {
+            err_ << "nerilune: " << why << "\n";
+            return 1;
         }
         log_.set_echo_to_stderr(opt_.verbose);
         if (!log_.open_file(data_path(data_dir_, kLogFileName)))
@@ -265,9 +270,15 @@ void ScriptRun::execute(const Command& c) {
             before_start("clock TIME");  // later, clock +SECONDS jumps it
             clock_.set(c.ticks);
             break;
-        case Op::clock_jump:
+        case Op::clock_jump: {
+            // Within what a clock can show, so that no time the game computes overflows.
+            const double to = static_cast<double>(clock_.now()) +
+                              c.x * static_cast<double>(kTicksPerSecond);
+            if (to < 0 || to > static_cast<double>(kLastTick))
+                fail_run("the jump takes the clock outside 0001-01-01..9999-12-31");
             clock_.advance_seconds(c.x);
             break;
+        }
         case Op::seed:
             before_start("seed");
             seed_ = static_cast<std::uint64_t>(c.n);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <span>
@@ -122,6 +123,11 @@ std::optional<Expected> parse_expected(const Token& t) {
 // ---------------------------------------------------------------------------------------------
 // Commands: one row per command word, each reading its own arguments.
 
+// The longest `wait`, `frames` or `wait-scene` a script may ask for, in seconds.
+constexpr std::int64_t kLongestRun = 366LL * 24 * 3600;
+// The longest jump of the clock: as far as from the first instant a clock shows to the last.
+constexpr double kLongestJump = static_cast<double>(kLastTick / kTicksPerSecond);
+
 // The words after the command word, with the checks every row needs; a failed check throws the
 // message that the run reports with the line.
 struct Args {
@@ -144,6 +150,14 @@ struct Args {
     }
     static double not_negative(double v, const char* what) {
         if (v < 0) throw std::string(what) + " must not be negative";
+        return v;
+    }
+    // A stretch of play that can be run: frames are counted in 64 bits and a script ends.
+    static double run_time(double v, const char* what) {
+        not_negative(v, what);
+        if (v > kLongestRun)
+            throw std::string(what) + " must be at most " + std::to_string(kLongestRun) +
+                " (a year)";
         return v;
     }
     static Expected value(const Token& t, const std::string& form) {
@@ -185,6 +199,8 @@ const CommandRow kCommands[] = {
          if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
              c.op = Op::clock_jump;
              c.x = Args::number(a[1], "the jump");
+             if (std::abs(c.x) > kLongestJump)
+                 throw std::string("the jump is longer than any clock can go");
              return;
          }
          const auto t = parse_iso_local(v);
@@ -233,12 +249,14 @@ const CommandRow kCommands[] = {
          c.op = Op::frames;
          c.n = Args::whole(a[1], "N");
          if (c.n < 0) throw std::string("N must not be negative");
+         if (c.n > kLongestRun * 60)
+             throw "N must be at most " + std::to_string(kLongestRun * 60) + " (a year)";
      }},
     {"wait",
      [](const Args& a, Command& c) {
          a.need(1, "wait SECONDS");
          c.op = Op::wait;
-         c.x = Args::not_negative(Args::number(a[1], "SECONDS"), "SECONDS");
+         c.x = Args::run_time(Args::number(a[1], "SECONDS"), "SECONDS");
      }},
     {"wait-scene",
      [](const Args& a, Command& c) {
@@ -247,7 +265,7 @@ const CommandRow kCommands[] = {
          c.op = Op::wait_scene;
          c.name = a[1].text;
          c.x = a.count() == 2 ? Args::number(a[2], "SECONDS") : 10.0;
-         Args::not_negative(c.x, "SECONDS");
+         Args::run_time(c.x, "SECONDS");
      }},
     {"click",
      [](const Args& a, Command& c) {
@@ -431,6 +449,8 @@ std::vector<Command> read_script(std::istream& in) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Editors that save "UTF-8 with BOM" put one before the first line.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         std::vector<Token> tokens;
         std::string source;
         if (std::string msg = tokenize(line, tokens, source); !msg.empty())
@@ -449,9 +469,14 @@ std::vector<Command> read_script(std::istream& in) {
 }
 
 std::vector<Command> read_script_file(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ScriptError{0, "", "the script " + path + " is a folder, not a file"};
     std::ifstream in(path);
     if (!in) throw ScriptError{0, "", "cannot read the script " + path};
-    return read_script(in);
+    std::vector<Command> script = read_script(in);
+    if (in.bad()) throw ScriptError{0, "", "cannot read the script " + path + " to its end"};
+    return script;
 }
 
 }  // namespace nl

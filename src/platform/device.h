@@ -17,6 +17,11 @@ class AudioOutput;
 // (proleptic Gregorian), no time zone attached. This is the form saved games store.
 using Ticks = std::int64_t;
 inline constexpr Ticks kTicksPerSecond = 10'000'000;
+// The instants a clock can show: 0001-01-01 00:00:00 to 9999-12-31 23:59:59.9999999.
+inline constexpr Ticks kLastTick = 3'155'378'975'999'999'999;
+constexpr bool reachable_instant(Ticks t) {
+    return t >= 0 && t <= kLastTick;
+}
 
 struct CivilTime {
     int year = 1, month = 1, day = 1;
@@ -97,6 +102,27 @@ bool make_dirs(const std::string& path);
 bool file_exists(const std::string& path);
 // Length in bytes, or -1 when the file does not exist.
 std::int64_t file_length(const std::string& path);
+
+// One instance per data folder: an exclusive lock on a file in it, held for as long as this
+// object lives and released by the system however the process ends.
+class FolderLock {
+public:
+    static constexpr const char* kFileName = "nerilune.lock";
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(FolderLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    FolderLock& operator=(FolderLock&& o) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the folder's lock; false with the reason when another process holds it or the
+    // lock file cannot be made.
+    bool take(const std::string& folder, std::string& why);
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 // What the game asks of the device; one per run, owned by the app.
 struct Device {

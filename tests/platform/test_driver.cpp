@@ -183,6 +183,17 @@ TEST_F(Driver, Scripts) {
          {"line 2: error", "no active clickable object"}},
         {"a game command before start", "frames 3\n", 2, {"line 1: error", "start"}},
         {"seed after start", "start\nseed 4\n", 2, {"line 2: error", "before `start`"}},
+        {"a wait that cannot be run", "start\nwait 1e300\n", 2, {"line 2: error", "a year"}},
+        {"frames that cannot be run", "start\nframes 9000000000000\n", 2,
+         {"line 2: error", "a year"}},
+        {"a jump longer than any clock", "start\nclock +1e300\n", 2,
+         {"line 2: error", "longer than any clock"}},
+        {"a jump past the last instant", "clock 9999-12-31T23:00:00\nstart\nclock +7200\n", 2,
+         {"line 3: error", "outside 0001-01-01..9999-12-31"}},
+        {"a jump before the first instant", "clock 0001-01-01T01:00:00\nstart\nclock -7200\n", 2,
+         {"line 3: error", "outside"}},
+        {"a byte order mark before the first line", "\xEF\xBB\xBFstart\nexpect pref runs 1\n", 0,
+         {"1 passed, 0 failed"}},
         {"screenshot without a window", "start\nscreenshot a.png\n", 2, {"--window"}},
         {"a scene that never comes",
          "start\nwait-scene second 0.5\n",
@@ -270,6 +281,49 @@ TEST_F(Driver, Scripts) {
         EXPECT_EQ(printed.find(" passed, ") != std::string::npos, c.exit_code != 2) << printed;
         std::filesystem::remove_all(in_folder("data"));
     }
+}
+
+TEST_F(Driver, AScriptThatCannotBeReadIsAnError) {
+    std::filesystem::create_directories(in_folder("folder.script"));
+    for (const std::string& path :
+         {in_folder("folder.script").string(), in_folder("missing.script").string()}) {
+        ScriptOptions o;
+        o.script_path = path;
+        o.data_dir = in_folder("data").string();
+        std::ostringstream out, err;
+        EXPECT_EQ(run_script(o, hooks_, out, err), 2) << path;
+        EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
+        EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(Driver, ASecondRunOnTheSameDataFolderSaysSoAndExits1) {
+    std::filesystem::create_directories(in_folder("data"));
+    FolderLock held;
+    std::string why;
+    ASSERT_TRUE(held.take(in_folder("data").string(), why)) << why;
+    // flock locks belong to an open file, so a second open in this process is refused too.
+    EXPECT_EQ(run("start\n"), 1);
+    EXPECT_NE(err_.find("another Nerilune is already running on the data folder"),
+              std::string::npos)
+        << err_;
+    EXPECT_FALSE(std::filesystem::exists(in_folder("data") / "nerilune.db"));
+    held = FolderLock();
+    EXPECT_EQ(run("start\n"), 0) << err_;
+}
+
+TEST_F(Driver, AStoreThatCannotBeWrittenIsToldOnScreenAndInTheLog) {
+    // A folder in the save's place: nothing can be opened, nothing is replaced.
+    std::filesystem::create_directories(in_folder("data") / "nerilune.db");
+    ASSERT_EQ(run("start\n"
+                  "frames 2\n"
+                  "expect shown save_warning\n"
+                  "expect log \"Cannot save: Your game cannot be saved: the save cannot be "
+                  "opened. This game lasts only until you close it.\"\n"
+                  "expect pref runs 1\n"),
+              0)
+        << out_ << err_;
+    EXPECT_TRUE(std::filesystem::is_directory(in_folder("data") / "nerilune.db"));
 }
 
 TEST_F(Driver, RestartResetsClassStateAndReopensTheStoreFile) {
