@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -206,6 +207,22 @@ public:
 private:
     friend class Engine;
     friend class Object;
+
+    // The per-frame hooks a component class overrides, so that each frame visits only the
+    // components that have something to do in it.
+    enum Hook : std::uint8_t { kFrameHook = 1, kLateFrameHook = 2, kPhysicsHook = 4 };
+    static constexpr std::uint8_t kEveryHook = kFrameHook | kLateFrameHook | kPhysicsHook;
+    template <class T>
+    static constexpr std::uint8_t hooks_of() {
+        // &T::on_frame names Component's own hook unless T, or a class between, declares one.
+        using Plain = void (Component::*)();
+        std::uint8_t h = 0;
+        if constexpr (!std::is_same_v<decltype(&T::on_frame), Plain>) h |= kFrameHook;
+        if constexpr (!std::is_same_v<decltype(&T::on_late_frame), Plain>) h |= kLateFrameHook;
+        if constexpr (!std::is_same_v<decltype(&T::on_physics_step), Plain>) h |= kPhysicsHook;
+        return h;
+    }
+
     void invoke_keyed(MethodKey key, std::function<void()> fn, double secs);
     void cancel_keyed(const MethodKey& key);
     bool has_keyed(const MethodKey& key) const;
@@ -215,6 +232,7 @@ private:
     bool enabled_ = false;  // on_enable ran and on_disable has not yet
     bool started_ = false;
     bool start_queued_ = false;
+    std::uint8_t hooks_ = kEveryHook;
     std::uint64_t order_ = 0;
 };
 
@@ -485,6 +503,9 @@ private:
     void flush_wake_queue();
     void run_pending_starts();
     void run_physics(double dt);
+    // Calls `hook` on each component of `list` that has started and is active, in creation
+    // order; components added meanwhile wait for the next pass.
+    void run_hook(const std::vector<Component*>& list, void (Component::*hook)());
     void run_delayed_calls();
     void run_sequences(bool end_of_frame_pass);
     void resume(std::size_t index);
@@ -503,6 +524,8 @@ private:
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Component*> components_;            // creation order
+    // The components whose class overrides on_frame, on_late_frame, on_physics_step.
+    std::vector<Component*> frame_hooks_, late_frame_hooks_, physics_hooks_;
     std::vector<Object*> wake_queue_;
     std::vector<Component*> start_queue_;
     std::vector<Pending> pending_;
@@ -562,6 +585,7 @@ bool Component::is_invoking(void (T::*m)()) const {
 template <class T, class... Args>
 T& Object::add(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->hooks_ = Component::hooks_of<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;

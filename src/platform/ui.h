@@ -138,6 +138,7 @@ private:
         }
     };
     void release(Vec2 at);
+    void release_if_up(const PointerInput& p);
     void forget_gone(Held& h) const;
     static void send(Object* o, void (Component::*hook)());
 
@@ -149,6 +150,8 @@ private:
     double last_click_time_ = -10.0;
     bool release_held_back_ = false;
     Vec2 held_back_at_{0.0f};
+    bool pointer_seen_ = false;  // hit-tested at least once, at last_position_
+    Vec2 last_position_{0.0f};
 };
 
 }  // namespace nl

@@ -336,5 +336,32 @@ TEST_F(EngineTest, PhysicsStepsFollowFrameTimeAtFixedStep) {
     EXPECT_EQ(s.n, 50 + Engine::kMaxStepsPerFrame);
 }
 
+// Each frame visits only the components whose class overrides a per-frame hook; an override in
+// a base class between counts, and the order stays the order of creation across classes.
+TEST_F(EngineTest, PerFrameHooksReachOverridesInBasesAndKeepCreationOrder) {
+    struct Base : Component {
+        Calls* calls = nullptr;
+        std::string id;
+        void on_frame() override { calls->add(id + ".frame"); }
+    };
+    struct Derived : Base {};
+    struct Late : Component {
+        Calls* calls = nullptr;
+        void on_late_frame() override { calls->add("late"); }
+        void on_physics_step() override { calls->add("step"); }
+    };
+    struct Quiet : Component {};
+    Base& a = engine.create("a").add<Base>();
+    a.calls = &calls;
+    a.id = "a";
+    engine.create("q").add<Quiet>();
+    engine.create("l").add<Late>().calls = &calls;
+    Derived& d = engine.create("d").add<Derived>();
+    d.calls = &calls;
+    d.id = "d";
+    engine.frame(0.02);
+    EXPECT_EQ(calls.line(), "step a.frame d.frame late");
+}
+
 }  // namespace
 }  // namespace nl::testing

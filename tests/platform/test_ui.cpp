@@ -145,5 +145,27 @@ TEST_F(UiTest, ObjectDestroyedWhilePressedIsForgotten) {
     EXPECT_EQ(calls.line(), "a.press");
 }
 
+// Hover follows the pointer's moves; a press hit-tests where it is, even over a panel that
+// opened under a pointer at rest.
+TEST_F(UiTest, HoverFollowsMovesAndAPressFindsWhatIsUnderItNow) {
+    struct Hover : Component {
+        Calls* calls = nullptr;
+        void on_hover_in() override { calls->add(object().name() + ".in"); }
+        void on_hover_out() override { calls->add(object().name() + ".out"); }
+    };
+    panel("a", {0, 0, 100, 100}, true).add<Hover>().calls = &calls;
+    pointer_frame({50, 50}, false, false);
+    pointer_frame({50, 50}, false, false);
+    pointer_frame({500, 500}, false, false);
+    EXPECT_EQ(calls.line(), "a.in a.out");
+    calls.clear();
+
+    panel("b", {450, 450, 100, 100}, true).add<Hover>().calls = &calls;
+    pointer_frame({500, 500}, false, false);
+    pointer_frame({500, 500}, true, false);
+    pointer_frame({500, 500}, false, true);
+    EXPECT_EQ(calls.line(), "b.in b.press b.release b.click");
+}
+
 }  // namespace
 }  // namespace nl::testing

@@ -286,6 +286,9 @@ void Engine::register_object(std::unique_ptr<Object> o) { objects_.push_back(std
 void Engine::register_component(Component& c) {
     c.order_ = next_order_++;
     components_.push_back(&c);
+    if (c.hooks_ & Component::kFrameHook) frame_hooks_.push_back(&c);
+    if (c.hooks_ & Component::kLateFrameHook) late_frame_hooks_.push_back(&c);
+    if (c.hooks_ & Component::kPhysicsHook) physics_hooks_.push_back(&c);
 }
 
 Object* Engine::find(std::string_view name) const {
@@ -409,6 +412,16 @@ void Engine::for_each_active_component(const std::function<void(Component&)>& fn
     }
 }
 
+void Engine::run_hook(const std::vector<Component*>& list, void (Component::*hook)()) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        Object& o = *c->object_;
+        if (!c->started_ || o.destroying_ || !o.active_in_hierarchy_) continue;
+        (c->*hook)();
+    }
+}
+
 void Engine::run_pending_starts() {
     // Starts queued by other starts run in the same pass.
     std::size_t i = 0;
@@ -436,7 +449,7 @@ void Engine::run_physics(double dt) {
         physics_accumulator_ -= kFixedStep;
         ++steps;
         in_physics_ = true;
-        for_each_active_component([](Component& c) { c.on_physics_step(); });
+        run_hook(physics_hooks_, &Component::on_physics_step);
         if (physics_) physics_->step(kFixedStep);
         in_physics_ = false;
     }
@@ -575,7 +588,11 @@ void Engine::destroy_marked() {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->object_->destroying_; });
+    const auto gone = [](Component* c) { return c->object_->destroying_; };
+    std::erase_if(components_, gone);
+    std::erase_if(frame_hooks_, gone);
+    std::erase_if(late_frame_hooks_, gone);
+    std::erase_if(physics_hooks_, gone);
     std::erase_if(start_queue_, [](Component* c) { return c->object_->destroying_; });
     std::erase_if(wake_queue_, [](Object* o) { return o->destroying_; });
     std::erase_if(pending_, [](const Pending& p) { return p.owner->object_->destroying_; });
@@ -677,11 +694,11 @@ void Engine::frame(double real_dt) {
     run_pending_starts();
     run_physics(dt);
     if (input_) input_->dispatch();
-    for_each_active_component([](Component& c) { c.on_frame(); });
+    run_hook(frame_hooks_, &Component::on_frame);
     if (input_) input_->after_frame();
     run_delayed_calls();
     run_sequences(false);
-    for_each_active_component([](Component& c) { c.on_late_frame(); });
+    run_hook(late_frame_hooks_, &Component::on_late_frame);
     if (renderer_) renderer_->render();
     run_sequences(true);
     destroy_marked();

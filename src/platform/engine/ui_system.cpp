@@ -79,6 +79,15 @@ void UiSystem::dispatch() {
     forget_gone(hovered_);
     forget_gone(selected_);
 
+    // The UI is hit-tested only when the pointer moves or goes down: a pointer at rest over a
+    // scene that changes under it hears of the change when it next moves.
+    const bool moved = !pointer_seen_ || p.position != last_position_;
+    if (!moved && !p.down) {
+        release_if_up(p);
+        return;
+    }
+    pointer_seen_ = true;
+    last_position_ = p.position;
     Object* under = hit_test(p.position);
     if (under != hovered_.object) {
         send(hovered_.object, &Component::on_hover_out);
@@ -97,13 +106,16 @@ void UiSystem::dispatch() {
         }
         send(under, &Component::on_pointer_press);
     }
-    if (p.up) {
-        if (p.down) {
-            release_held_back_ = true;
-            held_back_at_ = p.position;
-        } else {
-            release(p.position);
-        }
+    release_if_up(p);
+}
+
+void UiSystem::release_if_up(const PointerInput& p) {
+    if (!p.up) return;
+    if (p.down) {
+        release_held_back_ = true;
+        held_back_at_ = p.position;
+    } else {
+        release(p.position);
     }
 }
 
