@@ -22,3 +22,6 @@ if(TARGET nl_sdl AND TARGET nl_scenes)
     nl_warnings)
   target_include_directories(bench_window_look PRIVATE ${PROJECT_SOURCE_DIR}/tests/window)
 endif()
+# Game seconds per wall second: headless on a memory store, and through the driver on SQLite.
+add_executable(bench_simulation bench_simulation.cpp)
+target_link_libraries(bench_simulation PRIVATE nl_app nl_scenes nl_warnings)
