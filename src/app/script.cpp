@@ -239,13 +239,25 @@ void ScriptRun::frames(std::int64_t n) {
         frame();
 }
 
+// Where two objects share a name (the same button in two panels), the one a player sees: the
+// top-most visible one, else the first active one.
 Object* ScriptRun::clickable(const std::string& name) const {
-    for (Object* o : app_->engine().all_objects()) {
-        if (o->name() != name || !o->active_in_hierarchy()) continue;
-        const UiRect* r = o->get<UiRect>();
-        if ((r && r->hit_target) || o->get<Button>()) return o;
-    }
-    return nullptr;
+    const auto takes_clicks = [&name](const Object& o) {
+        if (o.name() != name || !o.active_in_hierarchy()) return false;
+        const UiRect* r = o.get<UiRect>();
+        return (r && r->hit_target) || o.get<Button>();
+    };
+    Object* first = nullptr;
+    for (Object* o : app_->engine().all_objects())
+        if (takes_clicks(*o)) {
+            first = o;
+            break;
+        }
+    if (!first) return nullptr;
+    Object* seen = nullptr;
+    for (UiRect* r : app_->ui().draw_list())
+        if (takes_clicks(r->object()) && r->screen_alpha() > 0.01f) seen = &r->object();
+    return seen ? seen : first;
 }
 
 Object* ScriptRun::existing(const std::string& name) const {
