@@ -25,3 +25,6 @@ endif()
 # Game seconds per wall second: headless on a memory store, and through the driver on SQLite.
 add_executable(bench_simulation bench_simulation.cpp)
 target_link_libraries(bench_simulation PRIVATE nl_app nl_scenes nl_warnings)
+# The tank's life: how eight jellyfish use the water over ten game minutes (not a timing).
+add_executable(tank_alive tank_alive.cpp)
+target_link_libraries(tank_alive PRIVATE nl_app nl_scenes nl_art nl_warnings)

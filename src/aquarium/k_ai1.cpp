@@ -13,6 +13,9 @@ constexpr float kSlowTurn = 0.3f;
 constexpr float kSpeed = 0.3f;
 constexpr float kTurn = 0.6f;
 constexpr float kNearEnough = 1.3f;
+// Free, an approach gains a fifth of the way each second; against the glass, nothing.
+constexpr float kProgress = 0.01f;
+constexpr int kStepsWithoutProgress = 25;
 }  // namespace
 
 k_ai1::Tuning k_ai1::tuning_for(const std::string& name) {
@@ -60,8 +63,21 @@ void k_ai1::approach_step() {
     // Measured before the move: the approach ends 0.4 s after the first step that began near.
     dis_k = glm::distance(pos, target_pos);
     t.set_position(lerp(pos, target_pos, dt * 0.2f));
-    if (dis_k < kNearEnough) invoke(&k_ai1::tach_modo_end, 0.4);
+    if (dis_k < kNearEnough || blocked()) invoke(&k_ai1::tach_modo_end, 0.4);
 }
+
+bool k_ai1::blocked() {
+    // A tap point lies on what the ray met: the back glass, the floor, a jellyfish. One that
+    // the body cannot come within reach of (a big jellyfish, a point in a corner) would have it
+    // press on for good and never wander again; once it gets no nearer, it has arrived.
+    if (dis_k < closest_ - kProgress) {
+        closest_ = dis_k;
+        steps_without_progress_ = 0;
+        return false;
+    }
+    return ++steps_without_progress_ >= kStepsWithoutProgress;
+}
+
 
 void k_ai1::tach_modo_end() {
     tach_modo = false;
@@ -105,9 +121,16 @@ void k_ai1::f_move_off_f() {
 Sequence k_ai1::move_modo(float time) {
     co_await seconds(time);
     while (master_move) {
-        if (k_move == 0) start_move();
+        if (ready_for_cycle()) start_move();
         co_await next_frame();
     }
+}
+
+bool k_ai1::ready_for_cycle() const {
+    // A cycle's end and its swim can come in one frame, the end first, or the end can come
+    // while a tap or a push holds the wander: then the swim is left on with nothing to end it.
+    // Such a jellyfish would swim straight on for good, so that swim counts as ready too.
+    return k_move == 0 || (k_move == 2 && !is_invoking(&k_ai1::k_move_f));
 }
 
 void k_ai1::start_move() {
@@ -163,6 +186,8 @@ void k_ai1::tach(Vec3 pos) {
     if (hart_eff) engine().instantiate(hart_eff, eff_point(), Quat(1, 0, 0, 0));
     score_txet();
     target_pos = pos;
+    closest_ = 1e30f;
+    steps_without_progress_ = 0;
     tach_modo = true;
     master_move = false;
     cancel_invoke(&k_ai1::f_move_off_f);

@@ -74,11 +74,16 @@ private:
     void move_state();
     void approach_step();
     void start_move();
+    bool ready_for_cycle() const;
+    bool blocked();
     void add_random_torque(float upper);
     Vec3 eff_point() const;
     score* state();
 
     score* score_ = nullptr;
+    // The approach's progress: the nearest it came, and the steps since it came nearer.
+    float closest_ = 1e30f;
+    int steps_without_progress_ = 0;
 };
 
 }  // namespace nl

@@ -8,7 +8,9 @@
 // gravity (when used), forces and torques, then applies drag, then moves the bodies.
 //
 // A Rigidbody takes the first Collider of its own object as its shape; the collider's settings
-// and the object's scale are read when it wakes. A Collider without a Rigidbody is a static
+// and the object's scale are read when it wakes. A body turns about its centre of mass, which is
+// the collider's centre unless the body says otherwise; a collider ahead of the centre of mass
+// is turned by what it meets, as a ball on a stick would be. A Collider without a Rigidbody is a static
 // wall or, as a trigger, a volume; both follow their Transform. A trigger reports each new
 // overlap once, to both objects, with any non-trigger collider and with another trigger when
 // one of the two has a Rigidbody.
@@ -35,6 +37,11 @@ public:
     float angular_drag = 0.05f;
     bool use_gravity = true;
     bool kinematic = false;  // moved only by its Transform; pushes others, feels nothing
+    // In the object's own frame (scaled with it); none: the collider's centre. The inertia is
+    // the collider's about this point.
+    std::optional<Vec3> center_of_mass;
+    // The fastest the body may spin, radians a second; 0: no limit.
+    float max_angular_speed = 0.0f;
 
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
@@ -74,8 +81,13 @@ public:
     float half_height = 0.5f;  // capsule: the straight part along local y
     Vec3 center{0.0f};
     bool trigger = false;
+    // The material. Two colliders in contact slide on the product of their frictions and bounce
+    // with the product of their restitutions.
+    float friction = 0.5f;
+    float restitution = 0.0f;
 
     Collider(const Collider& o);  // copies the settings, for the factory functions above
+    Collider& with_material(float friction, float restitution);
     ~Collider() override;
     void on_create() override;
     void on_enable() override;

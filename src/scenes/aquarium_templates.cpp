@@ -74,18 +74,51 @@ float jellyfish_radius(int kind) {
     return art::jelly_look(kind).size * 0.5f;
 }
 
+namespace {
+
+// How a jellyfish's body answers the wander's torques, the glass and its neighbours.
+//
+// The wander's torques are all positive: a body that hardly answers them keeps turning about
+// one axis for minutes and drifts into a corner. So every kind, whatever its size and torque
+// bound, turns as much from a kick, and loses that turn over two seconds: its heading is new
+// after a few cycles, and it never spins faster than half a turn a second.
+constexpr float kKickTurn = 0.3f;     // radians a second from a kick of the kind's full torque
+constexpr float kAngularDrag = 0.5f;  // a kick's turn fades over about two seconds
+constexpr float kMostSpin = 3.14159265f;
+// It turns about a point a little behind its bell, so the glass or a neighbour that the bell
+// meets at an angle turns it away, as a wall turns a ball on a stick, and it swims off instead
+// of pressing on. Smooth bodies and glass, no bounce: nothing rolls it back into the wall and
+// nothing rattles.
+constexpr float kLever = 0.15f;  // of the bell's radius
+// The water it moves with it: it turns away a little before its bell touches.
+constexpr float kCushion = 0.2f;
+
+void add_jellyfish_body(Object& root, int kind) {
+    const float r = jellyfish_radius(kind);
+    const float body = r + kCushion;
+    const float lever = kLever * r;
+    auto& rb = root.add<Rigidbody>();
+    rb.use_gravity = false;  // as heavy as the water
+    rb.drag = 0.3f;
+    rb.angular_drag = kAngularDrag;
+    rb.max_angular_speed = kMostSpin;
+    rb.center_of_mass = Vec3(0.0f, 0.0f, -lever);
+    // A ball's inertia about a point `lever` behind its centre, across the swim axis.
+    const float inertia_per_mass = 0.4f * body * body + lever * lever;
+    const float torque_bound = k_ai1::tuning_for(catalogue::template_name(kind)).kaiten;
+    rb.mass = torque_bound * Engine::kFixedStep / (kKickTurn * inertia_per_mass);
+    root.add<Collider>(Collider::sphere(body).with_material(0.0f, 0.0f));
+}
+
+}  // namespace
+
 Template jellyfish_template(int kind) {
     return Template{catalogue::template_name(kind), [kind](Object& root) {
                         Engine& e = root.engine();
                         const float r = jellyfish_radius(kind);
                         root.set_tag("Player");
                         root.add<Model>().mesh = "jelly_" + std::to_string(kind);
-                        auto& rb = root.add<Rigidbody>();
-                        rb.mass = 1.0f;
-                        rb.use_gravity = false;
-                        rb.drag = 0.3f;
-                        rb.angular_drag = 0.5f;
-                        root.add<Collider>(Collider::sphere(r));
+                        add_jellyfish_body(root, kind);
                         Object& anchor = e.create("eff_pos", &root);
                         anchor.transform().set_local_position(Vec3(0.0f, r + 0.25f, 0.0f));
                         auto& ai = root.add<k_ai1>();

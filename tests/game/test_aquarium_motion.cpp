@@ -2,6 +2,10 @@
 // push zones and its colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "aquarium/kurage_col.h"
 #include "test_aquarium_support.h"
 
@@ -211,6 +215,35 @@ TEST_F(Motion, ASecondTapReplacesTheTarget) {
     EXPECT_GT(o.transform().position().y, 0.0f);
 }
 
+// A cycle's end can come before its swim: in the same frame, or while a tap holds the wander.
+// The swim it leaves on must not stop the wander for good.
+TEST_F(Motion, ASwimLeftOnWithNothingToEndItDoesNotStopTheWander) {
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    // A short cycle (its end after 0.3 s, its swim after 1 s) when a tap comes.
+    a.k_move = 1;
+    a.invoke(&k_ai1::k_move_f, 0.3);
+    a.invoke(&k_ai1::k_move_m, 1.0);
+    a.tach(o.transform().position() + Vec3(0, 0, 0.5f));
+    const double tapped = engine->time();
+    ASSERT_GT(time_when([&] { return a.k_move == 2 && !a.tach_modo; }), 0);
+    EXPECT_FALSE(a.is_invoking(&k_ai1::k_move_f));
+    // The approach ends at once (the point is near), the wander comes back 1 s later and makes
+    // its first check 1 s after that: a new cycle.
+    EXPECT_NEAR(time_when([&] { return a.k_move == 1; }) - tapped, 0.4 + 1.0 + 1.0, 0.1);
+}
+
+TEST_F(Motion, ABigJellyfishEndsItsApproachWhereItTouchesTheGlass) {
+    Object& o = jelly(3, 1, {1.0f, 0, -4});
+    frames(1);
+    k_ai1& a = ai(o);
+    // A tap point on the back glass off to the side: its centre cannot come within 1.3 of it.
+    a.tach(Vec3(2.5f, 0.5f, 0.2f));
+    EXPECT_GT(time_when([&] { return !a.tach_modo; }, 30.0), 0);
+    EXPECT_LT(o.transform().position().z, 0.2f);
+}
+
 struct ColourCase {
     int bg;
     const char* state;
@@ -291,6 +324,57 @@ TEST_F(Aquarium, JellyfishStayInTheTankThroughPushesTapsAndDrops) {
         if (outside > 3) break;
     }
     EXPECT_EQ(engine->find_all_with_tag("Player").size(), 7u);
+}
+
+}  // namespace
+}  // namespace nl::tests
+
+namespace nl::tests {
+namespace {
+
+// Eight small jellyfish left alone for five minutes spread through the water: each sees a good
+// part of the tank, none hugs the glass, they do not clump. (The tuning tool in bench/ measures
+// the same, longer and over more tanks.)
+TEST_F(Aquarium, JellyfishLeftAloneSpreadThroughTheTank) {
+    for (int i = 1; i <= 8; ++i)
+        prefs->set_int(catalogue::placement_key(1, i), catalogue::placement_of_tank(0));
+    start();
+    frames(2);
+    const std::vector<Object*> jellies = engine->find_all_with_tag("Player");
+    ASSERT_EQ(jellies.size(), 8u);
+    const Vec3 low(-3.0f, -3.9f, -11.9f), high(3.0f, 10.0f, 0.2f);
+    const float r = jellyfish_radius(1);
+    std::vector<std::array<bool, 27>> cells(jellies.size());
+    std::vector<int> near_wall(jellies.size(), 0);
+    double nearest = 0.0;
+    const int samples = 5 * 60 * 10;
+    for (int n = 0; n < samples; ++n) {
+        frames(6);
+        for (std::size_t i = 0; i < jellies.size(); ++i) {
+            const Vec3 p = jellies[i]->transform().position();
+            const Vec3 gap = glm::min(p - low, high - p) - Vec3(r);
+            if (std::min({gap.x, gap.y, gap.z}) < 0.3f) ++near_wall[i];
+            const Vec3 c = glm::clamp(glm::floor((p - low) / (high - low) * 3.0f), Vec3(0), Vec3(2));
+            cells[i][static_cast<std::size_t>(c.x + 3 * c.y + 9 * c.z)] = true;
+            float d = 1e9f;
+            for (std::size_t j = 0; j < jellies.size(); ++j)
+                if (j != i) d = std::min(d, glm::distance(p, jellies[j]->transform().position()));
+            nearest += d;
+        }
+    }
+    std::array<bool, 27> together{};
+    for (std::size_t i = 0; i < jellies.size(); ++i) {
+        SCOPED_TRACE(jellies[i]->name());
+        EXPECT_LT(near_wall[i], samples * 3 / 10);
+        int visited = 0;
+        for (std::size_t c = 0; c < 27; ++c) {
+            visited += cells[i][c] ? 1 : 0;
+            together[c] = together[c] || cells[i][c];
+        }
+        EXPECT_GE(visited, 6);
+    }
+    EXPECT_GE(std::count(together.begin(), together.end(), true), 20);
+    EXPECT_GT(nearest / (samples * 8.0), 2.0 * r);
 }
 
 }  // namespace

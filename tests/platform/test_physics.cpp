@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,113 @@ TEST_F(Physics, PointVelocityAddsTheSpin) {
     const Vec3 c = o.transform().position();
     expect_near(c, Vec3(1 + 3 * kDt, 2, 3));
     expect_near(rb(o).point_velocity(c + Vec3(0, 1, 0)), Vec3(-1, 0, 0));
+}
+
+// A body swimming as the aquarium's do: each step its velocity is forced along its forward.
+// Against a wall met at an angle, it is turned away only when it turns about a point behind
+// its collider.
+TEST_F(Physics, ABodyTurningBehindItsColliderIsTurnedAwayFromAWall) {
+    struct Case {
+        const char* name;
+        std::optional<Vec3> center_of_mass;
+        bool turned_away;
+    };
+    const Case cases[] = {{"about its collider", std::nullopt, false},
+                          {"about a point behind it", Vec3(0, 0, -0.15f), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* made = nullptr;
+        Object* glass = nullptr;
+        {
+            // Settings are read when the objects wake.
+            Engine::BuildScope scope(engine);
+            glass = &wall("wall", Vec3(2.25f, 0, 0), Vec3(0.25f, 5, 5));
+            part<Collider>(*glass).friction = 0.0f;
+            made = &body("swimmer", Vec3(0));
+            part<Collider>(*made).friction = 0.0f;
+            rb(*made).center_of_mass = c.center_of_mass;
+            rb(*made).angular_drag = 0.5f;
+            rb(*made).mass = 0.1f;
+            // 30 degrees off the wall's normal, towards +z.
+            made->transform().set_rotation(look_rotation(Vec3(0.866f, 0, 0.5f)));
+        }
+        Object& o = *made;
+        for (int i = 0; i < 400; ++i) {
+            rb(o).set_velocity(o.transform().forward() * 0.3f);
+            steps(1);
+        }
+        const Vec3 f = o.transform().forward();
+        if (c.turned_away) {
+            EXPECT_LT(f.x, -0.2f) << "heading " << f.x << " " << f.y << " " << f.z;
+        } else {
+            EXPECT_GT(f.x, 0.8f);  // still pressing on
+        }
+        // Either way the wall holds it, its collider where the body is.
+        EXPECT_LT(o.transform().position().x, 1.51f);
+        o.destroy();
+        glass->destroy();
+        steps(1);
+    }
+}
+
+TEST_F(Physics, ABodyOffItsCentreOfMassIsFoundWhereItsColliderIs) {
+    Object* made = nullptr;
+    {
+        Engine::BuildScope scope(engine);
+        made = &body("o", Vec3(0, 0, 5), Collider::sphere(0.5f));
+        rb(*made).center_of_mass = Vec3(0, 0, -1);
+    }
+    Object& o = *made;
+    steps(1);
+    // The ray meets the collider around the object's own position...
+    auto hit = world->raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    // ...and a spin turns it about the point behind.
+    rb(o).angular_drag = 0.0f;
+    rb(o).set_angular_velocity(Vec3(0, 3.14159265f / 2.0f, 0));
+    steps(50);  // a quarter turn
+    expect_near(o.transform().position(), Vec3(1, 0, 4), 2e-3f);
+    expect_near(rb(o).point_velocity(Vec3(0, 0, 4)), Vec3(0), 1e-4f);
+}
+
+TEST_F(Physics, SpinIsLimitedToTheBodysMostAngularSpeed) {
+    Object& o = body("o", Vec3(0));
+    rb(o).angular_drag = 0.0f;
+    rb(o).max_angular_speed = 2.0f;
+    rb(o).add_torque(Vec3(30, 40, 0));
+    steps(1);
+    expect_near(rb(o).angular_velocity(), Vec3(1.2f, 1.6f, 0));
+    rb(o).set_angular_velocity(Vec3(0, 0, 0.5f));
+    steps(1);
+    expect_near(rb(o).angular_velocity(), Vec3(0, 0, 0.5f));
+}
+
+TEST_F(Physics, TheMaterialsOfBothCollidersDecideTheBounce) {
+    struct Case {
+        float ball, floor, speed_back;
+    };
+    const Case cases[] = {{0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 2.0f}, {1.0f, 0.5f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floor);
+        Object* made = nullptr;
+        Object* under = nullptr;
+        {
+            Engine::BuildScope scope(engine);
+            under = &wall("floor", Vec3(0, -1.25f, 0), Vec3(5, 0.25f, 5));
+            part<Collider>(*under).restitution = c.floor;
+            made = &body("ball", Vec3(0, -0.4f, 0));
+            part<Collider>(*made).restitution = c.ball;
+        }
+        Object& ball = *made;
+        Object& floor = *under;
+        rb(ball).set_velocity(Vec3(0, -2, 0));
+        steps(30);
+        EXPECT_NEAR(rb(ball).velocity().y, c.speed_back, 0.05f);
+        ball.destroy();
+        floor.destroy();
+        steps(1);
+    }
 }
 
 TEST_F(Physics, WallsKeepAFastBodyInside) {

@@ -30,6 +30,11 @@ Quat to_quat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
+void set_material(btCollisionObject& o, const Collider& c) {
+    o.setFriction(std::max(c.friction, 0.0f));
+    o.setRestitution(std::clamp(c.restitution, 0.0f, 1.0f));
+}
+
 // Bullet reads a mass of 0 as "static".
 constexpr float kMinMass = 1e-6f;
 // Keeps the far end of a very long ray within what Bullet's float bounds handle well.
@@ -66,9 +71,12 @@ struct BulletEntry {
     Rigidbody* body = nullptr;
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
+    // The collider's own shape when it sits off the body's origin: `shape` holds it moved.
+    std::unique_ptr<btCollisionShape> child;
     std::unique_ptr<btCollisionObject> bt;
     btRigidBody* rigid = nullptr;  // `bt` when there is a Rigidbody
-    Vec3 offset{0.0f};             // the collider's centre in the object's frame, scaled
+    Vec3 offset{0.0f};             // the Bullet object's origin in the object's frame, scaled
+    Vec3 shape_offset{0.0f};       // the collider's centre from that origin
     // The pose last exchanged with the Transform; a difference means game code moved it.
     Vec3 last_position{0.0f};
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -114,6 +122,7 @@ private:
     void push_pose(BulletEntry& e);
     void integrate(BulletEntry& e, float dt);
     void pull_pose(BulletEntry& e);
+    static void limit_spin(BulletEntry& e);
     void report_triggers();
 
     Engine& engine_;
@@ -181,6 +190,10 @@ BulletWorld::BulletWorld(Engine& engine)
                                                        solver_.get(), config_.get())) {
     // Gravity is part of our own velocity update.
     world_->setGravity(btVector3(0, 0, 0));
+    // Bodies pressed into one another are eased apart by moving them, never by speeding them
+    // up: Bullet's default turns shallow overlaps into a push that outlasts the contact, a
+    // small bounce where none was asked for and a shudder on a body that keeps pressing.
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
 }
 
 BulletWorld::~BulletWorld() {
@@ -221,8 +234,11 @@ btVector3 BulletWorld::local_inertia(const BulletEntry& e, btScalar mass) const 
         return btVector3(i, i, i);
     }
     btVector3 inertia(0, 0, 0);
-    e.shape->calculateLocalInertia(mass, inertia);
-    return inertia;
+    (e.child ? e.child : e.shape)->calculateLocalInertia(mass, inertia);
+    // Moved off the centre of mass: the parallel axes (exact for an offset along one axis).
+    const Vec3 d = e.shape_offset;
+    const float d2 = glm::dot(d, d);
+    return inertia + btScalar(mass) * btVector3(d2 - d.x * d.x, d2 - d.y * d.y, d2 - d.z * d.z);
 }
 
 void BulletWorld::build(BulletEntry& e) {
@@ -252,7 +268,17 @@ void BulletWorld::build(BulletEntry& e) {
         e.shape = std::move(box);
     }
     e.trigger = c && c->trigger;
-    e.offset = c ? c->center * scale : Vec3(0.0f);
+    const Vec3 centre = c ? c->center * scale : Vec3(0.0f);
+    e.offset = e.body && e.body->center_of_mass ? *e.body->center_of_mass * scale : centre;
+    e.shape_offset = centre - e.offset;
+    e.child.reset();
+    if (c && e.shape_offset != Vec3(0.0f)) {
+        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(e.shape_offset)),
+                                e.shape.get());
+        e.child = std::move(e.shape);
+        e.shape = std::move(compound);
+    }
     e.last_position = t.position();
     e.last_rotation = t.rotation();
     const btTransform pose(to_bt(e.last_rotation),
@@ -290,6 +316,7 @@ void BulletWorld::build(BulletEntry& e) {
         e.rigid = body.get();
         e.bt = std::move(body);
         e.bt->setUserPointer(&e);
+        if (c) set_material(*e.bt, *c);
         int group = btBroadphaseProxy::DefaultFilter;
         int mask = btBroadphaseProxy::AllFilter;
         if (e.trigger) {
@@ -310,6 +337,7 @@ void BulletWorld::build(BulletEntry& e) {
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
         obj->setUserPointer(&e);
+        if (c) set_material(*obj, *c);
         e.kinematic = false;
         e.rigid = nullptr;
         e.bt = std::move(obj);
@@ -337,6 +365,7 @@ void BulletWorld::tear_down(BulletEntry& e) {
     world_->removeCollisionObject(e.bt.get());
     e.bt.reset();
     e.shape.reset();
+    e.child.reset();
     e.rigid = nullptr;
 }
 
@@ -447,9 +476,18 @@ void BulletWorld::integrate(BulletEntry& e, float dt) {
             (1.0f + std::max(rb.angular_drag, 0.0f) * dt);
         b.setLinearVelocity(to_bt(v));
         b.setAngularVelocity(w);
+        limit_spin(e);
     }
     im.force = Vec3(0.0f);
     im.torque = Vec3(0.0f);
+}
+
+void BulletWorld::limit_spin(BulletEntry& e) {
+    const float most = e.body->max_angular_speed;
+    if (!(most > 0.0f)) return;
+    const btVector3 w = e.rigid->getAngularVelocity();
+    const btScalar speed = w.length();
+    if (speed > most) e.rigid->setAngularVelocity(w * (most / speed));
 }
 
 void BulletWorld::pull_pose(BulletEntry& e) {
@@ -501,7 +539,10 @@ void BulletWorld::step(float dt) {
     // One internal step of exactly dt: the game's fixed step is the physics step.
     world_->stepSimulation(dt, 0);
     for (auto& e : entries_)
-        if (e->bt && e->dynamic()) pull_pose(*e);
+        if (e->bt && e->dynamic()) {
+            limit_spin(*e);
+            pull_pose(*e);
+        }
     report_triggers();
 }
 
@@ -621,7 +662,15 @@ Collider::Collider(const Collider& o)
       radius(o.radius),
       half_height(o.half_height),
       center(o.center),
-      trigger(o.trigger) {}
+      trigger(o.trigger),
+      friction(o.friction),
+      restitution(o.restitution) {}
+
+Collider& Collider::with_material(float f, float r) {
+    friction = f;
+    restitution = r;
+    return *this;
+}
 
 Collider::~Collider() {
     if (impl_ && impl_->world) impl_->world->detach(*this);
