@@ -127,7 +127,7 @@ public:
         for (const Stock& s : mix.stock) {
             prefs_->set_int(keys::syoji(s.kind), s.count);
             for (int i = 1; i <= s.count; ++i)
-                prefs_->set_int(catalogue::placement_key(s.kind, i),
+                prefs_->set_int(keys::kurage_p(s.kind, i),
                                 catalogue::placement_of_tank(0));
         }
         app_.emplace(setup, GameHooks{});

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "aquarium/kurage_col.h"
+#include "art/meshes.h"
+#include "state/saved_keys.h"
 #include "test_aquarium_support.h"
 
 namespace nl::tests {
@@ -337,12 +339,12 @@ namespace {
 // the same, longer and over more tanks.)
 TEST_F(Aquarium, JellyfishLeftAloneSpreadThroughTheTank) {
     for (int i = 1; i <= 8; ++i)
-        prefs->set_int(catalogue::placement_key(1, i), catalogue::placement_of_tank(0));
+        prefs->set_int(keys::kurage_p(1, i), catalogue::placement_of_tank(0));
     start();
     frames(2);
     const std::vector<Object*> jellies = engine->find_all_with_tag("Player");
     ASSERT_EQ(jellies.size(), 8u);
-    const Vec3 low(-3.0f, -3.9f, -11.9f), high(3.0f, 10.0f, 0.2f);
+    const Vec3 low = art::kTankInner.low, high = art::kTankInner.high;
     const float r = jellyfish_radius(1);
     std::vector<std::array<bool, 27>> cells(jellies.size());
     std::vector<int> near_wall(jellies.size(), 0);
