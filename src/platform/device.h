@@ -38,6 +38,13 @@ std::optional<Ticks> parse_iso_local(std::string_view text);
 std::string ticks_to_text(Ticks ticks);
 // A plain decimal 64-bit integer (optional leading '-'); nullopt for anything else.
 std::optional<Ticks> ticks_from_text(std::string_view text);
+// Seconds east of UTC that the local zone's rules (TZ) give a local instant, daylight saving
+// included. Saved instants are local; this is how the real time between two of them is found.
+std::int64_t utc_offset_seconds(Ticks local);
+// The same instant in UTC ticks, by the local zone's rules or by a known offset.
+inline Ticks utc_ticks(Ticks local, std::int64_t offset_seconds) {
+    return local - offset_seconds * kTicksPerSecond;
+}
 // "{h}:{mm}:{ss}": whole hours including days, two-digit minutes and seconds, each truncated.
 // A negative span shows its magnitude with a leading '-'.
 std::string remaining_time_label(Ticks span);

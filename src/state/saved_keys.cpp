@@ -52,6 +52,18 @@ std::string time_text(Ticks t) {
     return ticks_to_text(t);
 }
 
+std::string utc_offset_key(std::string_view time_key) {
+    return std::string(time_key) + "_utc_offset";
+}
+
+Ticks real_elapsed(const Prefs& p, std::string_view key, Ticks start, Ticks now) {
+    const std::string offset_key = utc_offset_key(key);
+    std::int64_t offset = p.get_int(offset_key);
+    if (!p.has(offset_key) || offset <= -86400 || offset >= 86400)
+        offset = utc_offset_seconds(start);
+    return utc_ticks(now, utc_offset_seconds(now)) - utc_ticks(start, offset);
+}
+
 std::optional<Ticks> load_time(const Prefs& p, std::string_view key, Log* log) {
     const std::string text = p.get_text(key);
     if (text.empty()) return std::nullopt;

@@ -61,8 +61,14 @@ std::string seconds_text(float secs);
 // The seconds in a "count_t" text; nullopt for empty text, junk, or a value that is not finite.
 std::optional<float> parse_seconds(std::string_view text);
 
-// An instant is saved as the decimal digits of its tick count.
+// An instant is saved as the decimal digits of its local tick count. Beside it, under the key
+// followed by "_utc_offset", the zone's offset from UTC at that moment in seconds, so that the
+// real time since then is known across daylight-saving changes and moves between zones.
 std::string time_text(Ticks t);
+std::string utc_offset_key(std::string_view time_key);
+// The real time from the instant saved under `key` (local ticks `start`) to the local instant
+// `now`: through the saved offset, or the zone's rules when an older save has none.
+Ticks real_elapsed(const Prefs& p, std::string_view key, Ticks start, Ticks now);
 // The instant under `key`; nullopt when the key is absent or its text is not a 64-bit
 // integer (the latter is logged, so a damaged save can be told from a missing one).
 std::optional<Ticks> load_time(const Prefs& p, std::string_view key, Log* log);

@@ -31,6 +31,7 @@ void score::save_text(std::string_view key, std::string_view value) const {
 
 void score::save_time(std::string_view key, Ticks t) const {
     save_text(key, keys::time_text(t));
+    save(keys::utc_offset_key(key), static_cast<int>(utc_offset_seconds(t)));
 }
 
 void score::add_points(int amount) {

@@ -37,19 +37,23 @@ void tes_timer2::time_serch() {
         t_timer_on = 2;
         datetimeString = prefs.get_text(keys::startDateTime);
         const std::optional<Ticks> old = ticks_from_text(datetimeString);
-        if (!old) {
-            // Only this timer writes the text. When it is damaged nobody knows how long is
-            // left, and the player should not wait a second two hours for it: the cooldown is
-            // over at the next frame.
+        if (!old || !reachable_instant(*old)) {
+            // Only this timer writes the text. When it is damaged, or names a time no clock
+            // shows, nobody knows how long is left, and the player should not wait a second
+            // two hours for it: the cooldown is over at the next frame.
             note("startDateTime: saved text \"" + datetimeString +
                  "\" is not a tick count; the cooldown ends now");
             endDateTime = now - 1;
+            end_utc_ = utc_ticks(now, utc_offset_seconds(now)) - 1;
             return;
         }
         oldDateTime = *old;
-        ts2 = now - oldDateTime;
+        // Real time, not the difference of two local times: two hours are two hours across a
+        // daylight-saving change or a move to another zone.
+        ts2 = keys::real_elapsed(prefs, keys::startDateTime, oldDateTime, now);
         ts3 = ts1 - ts2;
         endDateTime = now + ts3;
+        end_utc_ = utc_ticks(now, utc_offset_seconds(now)) + ts3;
         return;
     }
     if (t_timer_on == 0) {
@@ -63,10 +67,12 @@ void tes_timer2::start_new(Ticks now) {
     score_->save(keys::t_timer_on, 1);
     score_->save_time(keys::startDateTime, now);
     endDateTime = now + ts1;
+    end_utc_ = utc_ticks(now, utc_offset_seconds(now)) + ts1;
 }
 
 void tes_timer2::on_frame() {
-    ts = endDateTime - now_ticks(engine());
+    const Ticks now = now_ticks(engine());
+    ts = end_utc_ - utc_ticks(now, utc_offset_seconds(now));
     if (ts < ts4) {
         ts = ts4;
         if (haichi_) haichi_->timmer_eff();

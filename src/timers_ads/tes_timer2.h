@@ -41,6 +41,7 @@ public:
 
 private:
     void start_new(Ticks now);
+    Ticks end_utc_ = 0;  // endDateTime in UTC ticks: the remaining time is real time
     void note(const std::string& line) const;
     score* score_ = nullptr;
 };

@@ -1,5 +1,10 @@
 // The wall-clock cooldown after feeding: its label, its resume across restarts, and its end.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <limits>
+#include <optional>
 
 #include "test_aquarium_support.h"
 #include "timers_ads/tes_timer2.h"
@@ -119,6 +124,127 @@ TEST_F(Cooldown, ADamagedStartTextEndsTheCooldown) {
     EXPECT_EQ(prefs->get_int("timmer_on"), 0);
     EXPECT_FALSE(shown("timmer"));
     EXPECT_TRUE(shown("esa"));
+}
+
+// The zone the process's local time follows, for one test.
+class Zone {
+public:
+    explicit Zone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        set(tz);
+    }
+    ~Zone() {
+        if (old_)
+            set(old_->c_str());
+        else {
+            ::unsetenv("TZ");
+            ::tzset();
+        }
+    }
+    static void set(const char* tz) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+Ticks local(const char* iso) {
+    return *parse_iso_local(iso);
+}
+
+// Two hours are two hours, whatever the local clock does meanwhile.
+TEST_F(Cooldown, ADaylightSavingChangeNeitherLengthensNorShortensIt) {
+    Zone berlin("Europe/Berlin");
+    struct Case {
+        const char* began;   // local time, as saved
+        const char* now;     // local time at the resume
+        const char* label;   // the remaining real time, or nullptr when it is over
+    };
+    const Case cases[] = {
+        // Spring forward at 02:00: 1.5 real hours have passed, not 2.5 local ones.
+        {"2025-03-30T01:30:00", "2025-03-30T04:00:00", "0:29:59"},
+        // Fall back at 03:00: 2.75 real hours have passed, not 1.75 local ones.
+        {"2025-10-26T01:30:00", "2025-10-26T03:15:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.began);
+        clock.set(local(c.now) - kFrameTicks);
+        saved_cooldown(local(c.began));
+        start();
+        frames(2);
+        if (c.label) {
+            EXPECT_TRUE(shown("timmer"));
+            EXPECT_EQ(label(), c.label);
+        } else {
+            EXPECT_FALSE(shown("timmer"));
+            EXPECT_TRUE(shown("esa"));
+        }
+        stop();
+    }
+}
+
+TEST_F(Cooldown, AMoveToAnotherZoneNeitherLengthensNorShortensIt) {
+    Zone tokyo("Asia/Tokyo");
+    clock.set(local("2025-01-15T12:00:00"));
+    prefs->set_int("bust_on", 1);
+    prefs->set_text("count_t", "1");
+    start();
+    ASSERT_GT(time_when([&] { return shown("timmer"); }), 0);
+    EXPECT_EQ(prefs->get_int("startDateTime_utc_offset"), 9 * 3600);
+    stop();
+    // An hour later in Berlin, where the clock shows eight hours less.
+    Zone::set("Europe/Berlin");
+    clock.advance(kHour - 8 * kHour);
+    start();
+    frames(1);
+    EXPECT_EQ(label(), "0:59:59");
+}
+
+// Clocks set years forward and back while feeding and while cooling down: feeding counts game
+// time and goes on; the cooldown ends when the clock is past its end and shows a long wait when
+// it is set back; nothing overflows.
+TEST_F(Cooldown, ClockJumpsOfYearsDuringFeedingAndCooldown) {
+    constexpr Ticks kYear = 365 * 24 * kHour;
+    prefs->set_int("bust_on", 1);
+    prefs->set_text("count_t", "3");
+    start();
+    frames(2);
+    clock.advance(50 * kYear);
+    wait(1.0);
+    clock.advance(-100 * kYear);
+    EXPECT_EQ(state().bust_on, 1);
+    ASSERT_GT(time_when([&] { return shown("timmer"); }), 0);
+    EXPECT_EQ(state().bust_on, 0);
+    EXPECT_EQ(prefs->get_text("count_t"), "60");
+
+    clock.advance(-20 * kYear);  // before the start: the whole wait and twenty years more
+    frames(1);
+    EXPECT_TRUE(shown("timmer"));
+    EXPECT_EQ(label().substr(0, 4), "1752");  // 20 years of hours, and two
+    stop();
+    start();
+    frames(1);
+    EXPECT_TRUE(shown("timmer"));
+    clock.advance(40 * kYear);
+    frames(2);
+    EXPECT_FALSE(shown("timmer"));
+    EXPECT_TRUE(shown("esa"));
+    EXPECT_EQ(prefs->get_int("timmer_on"), 0);
+}
+
+TEST_F(Cooldown, AStartTimeNoClockCanShowEndsIt) {
+    for (const Ticks t : {std::numeric_limits<Ticks>::min(), std::numeric_limits<Ticks>::max(),
+                          Ticks{-1}, kLastTick + 1}) {
+        saved_cooldown(t);
+        start();
+        frames(2);
+        EXPECT_FALSE(shown("timmer")) << t;
+        EXPECT_TRUE(log.contains("startDateTime: saved text \"" + ticks_to_text(t) +
+                                 "\" is not a tick count; the cooldown ends now"));
+        stop();
+    }
 }
 
 }  // namespace

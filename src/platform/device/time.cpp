@@ -172,6 +172,21 @@ std::string remaining_time_label(Ticks span) {
     return out;
 }
 
+std::int64_t utc_offset_seconds(Ticks local) {
+    const CivilTime c = civil_from_ticks(local);
+    std::tm t{};
+    t.tm_year = c.year - 1900;
+    t.tm_mon = c.month - 1;
+    t.tm_mday = c.day;
+    t.tm_hour = c.hour;
+    t.tm_min = c.minute;
+    t.tm_sec = c.second;
+    t.tm_isdst = -1;  // the zone's rules decide
+    if (::mktime(&t) == static_cast<std::time_t>(-1) && t.tm_year == 0) return 0;
+    // No zone is a day away from UTC; anything else is a broken rule.
+    return t.tm_gmtoff > -86400 && t.tm_gmtoff < 86400 ? t.tm_gmtoff : 0;
+}
+
 Ticks SystemClock::now() const {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
