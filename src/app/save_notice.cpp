@@ -10,12 +10,14 @@ namespace {
 
 constexpr const char* kWarningName = "save_warning";
 constexpr const char* kResumedName = "save_resumed";
+// Clear of the points, the tank bar and the corner buttons of the main screen.
+constexpr float kBelowTheTankBar = 280;
 
 Object& make_notice(Engine& e, const std::string& name, const std::string& text, float top,
                     double seconds) {
     Object& notice = e.create(name);
     e.keep_across_scenes(notice);
-    notice.add<UiRect>(Rect{40, top, 640, 150}, true);
+    notice.add<UiRect>(Rect{60, top, 600, 150}, true);
     notice.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446e6));
     auto& label = notice.add<Label>(text, 26.0f, Color::rgba(0xf4ecffff));
     label.align = Align::center;
@@ -56,30 +58,27 @@ void show_save_notice(Engine& e, const std::string& kept_as, bool japanese) {
 }
 
 std::string cannot_save_text(SaveState state, bool japanese) {
-    const auto by_language = [japanese](const char* jpn, const char* eng) {
+    const auto say = [japanese](const char* jpn, const char* eng) {
         return std::string(japanese ? jpn : eng);
     };
     switch (state) {
         case SaveState::saving:
             return {};
         case SaveState::read_only:
-            return by_language(
-                               "セーブデータに書き込めません（読み取り専用）。\n"
-                               "遊んだ分は、書き込めるようになったら保存します。",
-                               "Your game cannot be saved: the save is read-only.\n"
-                               "Play goes on and is saved once it can be.");
+            return say("セーブできません（読み取り専用）。\n遊んだ分は、書き込めるように\n"
+                       "なりしだい保存します。",
+                       "Your game cannot be saved:\nthe save is read-only. Play goes on\n"
+                       "and is saved once it can be.");
         case SaveState::failing:
-            return by_language(
-                               "ディスクがいっぱいで、セーブできません。\n"
-                               "遊んだ分は、空きができたら保存します。",
-                               "Your game cannot be saved: the disk is full.\n"
-                               "Play goes on and is saved once there is room.");
+            return say("ディスクがいっぱいで、\nセーブできません。遊んだ分は、\n"
+                       "空きができしだい保存します。",
+                       "Your game cannot be saved:\nthe disk is full. Play goes on\n"
+                       "and is saved once there is room.");
         case SaveState::unavailable:
-            return by_language(
-                               "セーブデータを開けないため、セーブできません。\n"
-                               "このゲームは終了するまでのあいだ続きます。",
-                               "Your game cannot be saved: the save cannot be opened.\n"
-                               "This game lasts only until you close it.");
+            return say("セーブデータを開けないため、\nセーブできません。このゲームは\n"
+                       "終了するまで続きます。",
+                       "Your game cannot be saved:\nthe save cannot be opened. This\n"
+                       "game lasts until you close it.");
     }
     return {};
 }
@@ -96,7 +95,7 @@ void SaveWatch::on_frame() {
         make_notice(e, kResumedName,
                     japanese ? "ふたたびセーブできるようになりました。"
                              : "Your game is being saved again.",
-                    210, kResumedSeconds);
+                    kBelowTheTankBar, kResumedSeconds);
     } else {
         const std::string text = cannot_save_text(now, japanese_ && japanese_());
         // The same words in the log, for whoever reads it.
@@ -104,7 +103,7 @@ void SaveWatch::on_frame() {
         for (char& c : line)
             if (c == '\n') c = ' ';
         if (Log* log = e.device().log) log->write(line);
-        make_notice(e, kWarningName, text, 210, 0);
+        make_notice(e, kWarningName, text, kBelowTheTankBar, 0);
     }
     shown_ = now;
 }

@@ -319,7 +319,7 @@ TEST_F(Driver, AStoreThatCannotBeWrittenIsToldOnScreenAndInTheLog) {
                   "frames 2\n"
                   "expect shown save_warning\n"
                   "expect log \"Cannot save: Your game cannot be saved: the save cannot be "
-                  "opened. This game lasts only until you close it.\"\n"
+                  "opened. This game lasts until you close it.\"\n"
                   "expect pref runs 1\n"),
               0)
         << out_ << err_;
