@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -107,6 +108,7 @@ private:
     void frame();
     void frames(std::int64_t n);
     void dump(const std::string& what);
+    void dump_positions(const std::string& prefix);
     void dump_object(Object& o, int depth);
     Object* clickable(const std::string& name) const;
     Object* existing(const std::string& name) const;
@@ -389,7 +391,11 @@ void ScriptRun::execute(const Command& c) {
         }
         case Op::dump:
             need_app();
-            dump(c.name);
+            if (c.name == "positions") {
+                dump_positions(c.text);
+            } else {
+                dump(c.name);
+            }
             break;
         case Op::screenshot: {
             need_app();
@@ -516,6 +522,21 @@ void ScriptRun::dump(const std::string& what) {
             if (!o->parent()) dump_object(*o, 0);
     }
     out_ << "--\n";
+}
+
+// Where things are in the world, for plotting how they move: a header with the game time, then
+// one line per active object whose name begins with `prefix`.
+void ScriptRun::dump_positions(const std::string& prefix) {
+    char line[64];
+    std::snprintf(line, sizeof line, "positions %.2f\n", app_->engine().time());
+    out_ << line;
+    for (Object* o : app_->engine().all_objects()) {
+        if (o->destroying() || !o->active_in_hierarchy() || !o->name().starts_with(prefix))
+            continue;
+        const Vec3 p = o->transform().position();
+        std::snprintf(line, sizeof line, " %.2f %.2f %.2f\n", p.x, p.y, p.z);
+        out_ << o->name() << line;
+    }
 }
 
 // One line per object, children indented: where UI sits on screen helps to write taps.

@@ -296,11 +296,18 @@ const CommandRow kCommands[] = {
      }},
     {"dump",
      [](const Args& a, Command& c) {
-         a.need(1, "dump prefs|fields|objects");
+         constexpr const char* kForms = "dump prefs|fields|objects|positions PREFIX";
+         if (a.count() < 1) throw std::string("expected: ") + kForms;
          c.op = Op::dump;
          c.name = a[1].text;
-         if (c.name != "prefs" && c.name != "fields" && c.name != "objects")
-             throw std::string("expected: dump prefs|fields|objects");
+         if (c.name == "positions") {
+             a.need(2, "dump positions PREFIX");
+             c.text = a[2].text;
+         } else if (c.name == "prefs" || c.name == "fields" || c.name == "objects") {
+             a.need(1, kForms);
+         } else {
+             throw std::string("expected: ") + kForms;
+         }
      }},
     {"screenshot",
      [](const Args& a, Command& c) {

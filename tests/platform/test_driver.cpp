@@ -63,6 +63,9 @@ void register_test_game(Engine& e) {
         input.add<UiRect>(Rect{100, 700, 400, 80}, true);
         input.add<TextInput>().max_bytes = 11;
         en.create("hidden_thing").set_active(false);
+        en.create("drift_1").transform().set_position(Vec3(1.234f, -2.0f, 3.456f));
+        Object& gone = en.create("drift_2");
+        gone.set_active(false);
     });
     e.register_scene("second", [](Engine& en) { en.create("second_marker"); });
     e.set_first_scene("first");
@@ -269,6 +272,12 @@ TEST_F(Driver, Scripts) {
          0,
          {"motto \"hi\"", "runs 1", "speed 0.1", "hello [ui 100 100 200x80 hit]",
           "hidden_thing (inactive)", "0 passed, 0 failed"}},
+        {"dumps the positions of the active objects of a prefix",
+         "start\nframes 30\ndump positions drift\n",
+         0,
+         {"positions 0.50\ndrift_1 1.23 -2.00 3.46\n0 passed"}},
+        {"dump positions needs its prefix", "start\ndump positions\n", 2,
+         {"expected: dump positions PREFIX"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
