@@ -1,5 +1,6 @@
 // Pictures of the look, for people to look at: every background with a mixed tank in the real
-// aquarium, every kind alone close up, and the title screen. Needs a display (xvfb-run).
+// aquarium, four tanks after one, five and ten minutes, every kind alone close up, and the
+// title screen. Needs a display (xvfb-run).
 //
 //   nerilune_gallery OUT_DIR [--only NAME]
 //
@@ -65,6 +66,38 @@ bool tank_picture(const std::string& out, int bg) {
     // They drop in, settle and start to wander.
     game.frames(60 * 5);
     return shoot(game, out + "/tank_bg" + std::to_string(bg) + ".png");
+}
+
+// The same tank one, five and ten minutes after it was shown, left alone: the jellyfish should
+// be spread through the water, seen from every side, not heaped in a corner.
+struct LifeMix {
+    const char* name;
+    std::vector<Stock> stock;
+};
+const LifeMix kLifeMixes[] = {
+    {"eight_k1", {{1, 8}}},
+    {"k1_k4_k6", {{1, 3}, {4, 3}, {6, 2}}},
+    {"k2_k5", {{2, 2}, {5, 2}}},
+    {"one_k3", {{3, 1}}},
+};
+
+bool life_pictures(const std::string& out, const LifeMix& mix) {
+    Game game("English");
+    testing::save_finished_tutorial(game.prefs(), mix.stock);
+    if (!game.open("gallery")) return false;
+    game.frame();
+    game.engine().load_scene_now("main_s");
+    bool ok = true;
+    double at = 0.0;
+    for (int minute : {1, 5, 10}) {
+        game.fast_forward(minute * 60.0 - 1.0 - at);
+        game.frames(60);
+        at = minute * 60.0;
+        char name[64];
+        std::snprintf(name, sizeof name, "/life_%s_%02dmin.png", mix.name, minute);
+        ok = shoot(game, out + name) && ok;
+    }
+    return ok;
 }
 
 // One jellyfish, close up, swimming slowly upwards so its tentacles trail; on the background
@@ -206,6 +239,8 @@ int main(int argc, char** argv) {
         if (wanted("kind_" + std::to_string(kind))) ok = kind_picture(out, kind) && ok;
     for (int bg = 0; bg < art::kBackgrounds; ++bg)
         if (wanted("tank_bg" + std::to_string(bg))) ok = tank_picture(out, bg) && ok;
+    for (const LifeMix& mix : kLifeMixes)
+        if (wanted(std::string("life_") + mix.name)) ok = life_pictures(out, mix) && ok;
     if (wanted("title")) ok = title_picture(out) && ok;
     if (wanted("skin")) ok = skin_picture(out) && ok;
     if (wanted("loading")) ok = loading_picture(out) && ok;

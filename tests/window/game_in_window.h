@@ -2,6 +2,7 @@
 // fills before open(), a wall clock that moves 1/60 s a frame, and the app's own context.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -75,6 +76,17 @@ public:
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             frame();
+    }
+    // Game time without drawing, to reach a late moment quickly. The renderer's own smoothing
+    // (the trailing tentacles) needs a second of drawn frames afterwards to catch up.
+    void fast_forward(double seconds) {
+        engine().set_renderer(nullptr);
+        const long n = std::lround(seconds * 60.0);
+        for (long i = 0; i < n; ++i) {
+            clock_.advance(kTicksPerSecond / 60);
+            engine().frame(1.0 / 60.0);
+        }
+        engine().set_renderer(&display());
     }
 
     // Active objects whose name begins with `prefix`.
