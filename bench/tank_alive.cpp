@@ -6,16 +6,17 @@
 //            visits, and how many they visit together
 //   near     mean distance to the nearest other jellyfish, in bell widths (the worst one)
 //   turn     the fastest turn seen between two frames, in turns a second
-//   jitter   reversals a jellyfish-minute: frames in which the bell's motion, or its turn,
-//            goes back on itself (a shudder against a wall or a neighbour)
+//   jitter   shudders a jellyfish-minute: the bell's motion, or its turn, going back on itself
+//            twice within a sixth of a second (against the glass or a neighbour); one change of
+//            mind, as when a tap calls it elsewhere, is no shudder
 //
 // and whether every figure is within the aim (wall% <= 25, cells >= 6 each and >= 20 together,
 // near >= 1, turn <= 0.55, jitter <= 2). Exits 1 when one is not.
 //
-//   tank_alive [--minutes M] [--tap-every S] [--seeds N] [--mix NAME] [--trace FILE]
+//   tank_alive [--minutes M] [--tap-every S] [--seeds N | --seed N] [--mix NAME] [--trace FILE]
 //
 // Each mix runs untouched and with a tap every S seconds (default 3) at a random point over the
-// water, for seeds 1 to N (default 3).
+// water, for seeds 1 to N (default 3), or for the one seed given.
 //
 // --trace writes every jellyfish's bell position and heading each second of the first run it
 // makes, as "T NAME X Y Z FX FY FZ" lines, for plotting.
@@ -53,6 +54,7 @@ constexpr Ticks kFrameTicks = kTicksPerSecond / 60;
 constexpr float kWallBand = 0.3f;
 // Turn rates are taken over a tenth of a second: a physics step falls in most frames, not all.
 constexpr int kTurnFrames = 6;
+constexpr long kShudderFrames = 10;
 
 struct Stock {
     int kind;
@@ -89,6 +91,7 @@ struct Track {
     long nearest_samples = 0;
     double max_turn = 0.0;  // radians a second
     long reversals = 0;
+    long last_reversal = -1000;  // the sample it last went back on itself
     Vec3 last{0.0f}, last_step{0.0f};
     Quat last_rotation{1, 0, 0, 0};
     Vec3 last_axis{0.0f};
@@ -268,7 +271,10 @@ private:
                                 glm::dot(step, t.last_step) < 0.0f;
                 reversed = reversed || (angle > still && glm::length(t.last_axis) > 0.0f &&
                                         glm::dot(axis, t.last_axis) < 0.0f);
-                if (reversed) ++t.reversals;
+                if (reversed) {
+                    if (t.samples - t.last_reversal <= kShudderFrames) ++t.reversals;
+                    t.last_reversal = t.samples;
+                }
                 t.last_step = step;
                 t.last_axis = angle > still ? axis : Vec3(0.0f);
             }
@@ -302,6 +308,7 @@ int main(int argc, char** argv) {
     double minutes = 10.0;
     double tap_every = 3.0;
     int seeds = 3;
+    int first_seed = 1;
     std::string only;
     std::FILE* trace = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -311,6 +318,9 @@ int main(int argc, char** argv) {
             tap_every = std::max(0.5, std::atof(argv[i + 1]));
         } else if (std::strcmp(argv[i], "--seeds") == 0) {
             seeds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--seed") == 0) {
+            first_seed = std::max(1, std::atoi(argv[i + 1]));
+            seeds = first_seed;
         } else if (std::strcmp(argv[i], "--mix") == 0) {
             only = argv[i + 1];
         } else if (std::strcmp(argv[i], "--trace") == 0) {
@@ -321,8 +331,8 @@ int main(int argc, char** argv) {
             }
         } else {
             std::fprintf(stderr,
-                         "usage: tank_alive [--minutes M] [--tap-every S] [--seeds N] [--mix NAME] "
-                         "[--trace FILE]\n");
+                         "usage: tank_alive [--minutes M] [--tap-every S] [--seeds N | --seed N] "
+                         "[--mix NAME] [--trace FILE]\n");
             return 2;
         }
     }
@@ -337,7 +347,7 @@ int main(int argc, char** argv) {
     for (const Mix& mix : kMixes) {
         if (!only.empty() && only != mix.name) continue;
         for (double taps : {0.0, tap_every})
-            for (int seed = 1; seed <= seeds; ++seed) {
+            for (int seed = first_seed; seed <= seeds; ++seed) {
                 Tank tank(mix, static_cast<std::uint64_t>(seed), taps);
                 tank.run(minutes * 60.0, trace);
                 if (trace) std::fclose(trace);

@@ -90,12 +90,16 @@ constexpr float kMostSpin = 3.14159265f;
 // of pressing on. Smooth bodies and glass, no bounce: nothing rolls it back into the wall and
 // nothing rattles.
 constexpr float kLever = 0.15f;  // of the bell's radius
-// The water it moves with it: it turns away a little before its bell touches.
-constexpr float kCushion = 0.2f;
+// And its bell sits a hair off that point's axis: the glass met head on, or a corner it swims
+// into, would otherwise push straight back through that point and never turn it.
+constexpr float kOffAxis = 0.05f;  // of the bell's radius
+// The water it moves with it, more for a bigger bell: it turns away a little before its bell
+// touches the glass or another bell.
+constexpr float kCushion = 0.35f;  // of the bell's radius
 
 void add_jellyfish_body(Object& root, int kind) {
     const float r = jellyfish_radius(kind);
-    const float body = r + kCushion;
+    const float body = r * (1.0f + kCushion);
     const float lever = kLever * r;
     auto& rb = root.add<Rigidbody>();
     rb.use_gravity = false;  // as heavy as the water
@@ -107,7 +111,8 @@ void add_jellyfish_body(Object& root, int kind) {
     const float inertia_per_mass = 0.4f * body * body + lever * lever;
     const float torque_bound = k_ai1::tuning_for(catalogue::template_name(kind)).kaiten;
     rb.mass = torque_bound * Engine::kFixedStep / (kKickTurn * inertia_per_mass);
-    root.add<Collider>(Collider::sphere(body).with_material(0.0f, 0.0f));
+    auto& shape = root.add<Collider>(Collider::sphere(body).with_material(0.0f, 0.0f));
+    shape.center = Vec3(kOffAxis * r, 0.0f, 0.0f);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace nl {
 
 // "k_1" .. "k_8".
 Template jellyfish_template(int kind);
-// Collider radius of a jellyfish of `kind`: the kinds that take more room are bigger.
+// The drawn bell's radius of a jellyfish of `kind` (its body is a little bigger): the kinds that
+// take more room are bigger.
 float jellyfish_radius(int kind);
 
 Template start_eff_template();
