@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "scenes/main_scene.h"
+#include "scenes/scenes.h"
 #include "state/score.h"
 
 namespace bench {
@@ -42,7 +43,9 @@ struct Rig {
         setup.device.open_url = [](const std::string&) {};
         setup.make_audio = [] { return std::make_unique<nl::SilentAudio>(0.5); };
         setup.store = prefs.get();
-        app.emplace(setup, nl::GameHooks{});
+        nl::GameHooks hooks;
+        hooks.register_clips = nl::register_game_clips;
+        app.emplace(setup, hooks);
         engine = &app->engine();
         if (full) {
             prefs->set_int("st_start01", 1);

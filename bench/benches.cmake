@@ -28,3 +28,6 @@ target_link_libraries(bench_simulation PRIVATE nl_app nl_scenes nl_warnings)
 # The tank's life: how eight jellyfish use the water over ten game minutes (not a timing).
 add_executable(tank_alive tank_alive.cpp)
 target_link_libraries(tank_alive PRIVATE nl_app nl_scenes nl_art nl_warnings)
+# Every clip rendered to WAV for listening and sox, with its render time per second of sound.
+add_executable(render_sounds render_sounds.cpp)
+target_link_libraries(render_sounds PRIVATE nl_art nl_warnings)

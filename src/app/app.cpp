@@ -1,7 +1,6 @@
 #include "app/app.h"
 
 #include "app/save_notice.h"
-#include "art/sounds.h"
 
 #ifdef NERILUNE_HAVE_PHYSICS
 #include "platform/physics.h"
@@ -19,7 +18,9 @@ AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     : hooks_(std::move(hooks)), open_display_(setup.open_display), device_(setup.device) {
     audio_ = setup.make_audio ? setup.make_audio() : nullptr;
     // No sound device: the clips still last as long as they would with one.
-    if (!audio_) audio_ = std::make_unique<art::SilentClips>();
+    if (!audio_) audio_ = std::make_unique<SilentAudio>();
+    if (hooks_.register_clips) hooks_.register_clips(*audio_);
+    audio_->clips_registered();
     device_.audio = audio_.get();
     store_ = setup.store;
     if (!store_) {

@@ -25,6 +25,7 @@ struct GameHooks {
     std::function<void()> reset_class_state;       // a new run inside the same process
     // The game's display-language rule, for the app's own notices; empty: English.
     std::function<bool(const Device&)> display_japanese;
+    std::function<void(AudioOutput&)> register_clips;  // every clip the scenes ask for
 };
 
 // Opens the window a context draws in; nullptr with the reason when it cannot.
@@ -35,7 +36,8 @@ struct AppSetup {
     // Everything but the audio; the clock and the log must outlive the context.
     Device device;
     std::uint64_t seed = 1;
-    // The sound device; empty gives silence. The window build plugs its mixer in here.
+    // The sound device; empty gives silence (SilentAudio). The window build plugs its mixer in
+    // here.
     std::function<std::unique_ptr<AudioOutput>()> make_audio;
     // Empty: the SDL window when the build has one.
     DisplayOpener open_display;

@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
     hooks.fields = nl::game_fields;
     hooks.reset_class_state = nl::reset_game_class_state;
     hooks.display_japanese = nl::game_speaks_japanese;
+    hooks.register_clips = nl::register_game_clips;
     return nl::run_app(argc, argv, hooks);
 }

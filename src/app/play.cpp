@@ -107,10 +107,7 @@ int run_play(const CommandLine& cl, const GameHooks& hooks) {
 
 #ifdef NERILUNE_HAVE_WINDOW
     setup.make_audio = [&log]() {
-        std::string note;
-        std::unique_ptr<AudioOutput> audio = open_sdl_audio(&note);
-        if (!note.empty()) log.write(note);
-        return audio;
+        return open_sdl_audio([&log](const std::string& note) { log.write(note); });
     };
 #endif
     AppContext app(setup, hooks);

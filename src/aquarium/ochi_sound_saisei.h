@@ -2,17 +2,14 @@
 // when the clip has ended.
 #pragma once
 
-#include <string>
-
+#include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace nl {
 
-class AudioSource;
-
 class ochi_sound_saisei : public Component {
 public:
-    std::string audioClip;
+    ClipId audioClip;
     AudioSource* audioSource = nullptr;
 
     // At creation, so that the sound starts in the frame of the action that made it.

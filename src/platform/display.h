@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,10 +59,13 @@ public:
 std::unique_ptr<Display> open_sdl_display(Engine& engine, UiSystem& ui,
                                           const DisplayOptions& options, std::string& error);
 
-// The SDL_mixer sound device playing the game's generated clips. When no device opens (no
-// sound card, CI) it stays silent but keeps the clips' lengths and the volume; `note`, if
-// given, says why. Independent of the window: open it before or without one.
-std::unique_ptr<AudioOutput> open_sdl_audio(std::string* note = nullptr);
+// The SDL_mixer sound device. It returns at once: the device opens and the registered clips are
+// rendered on a worker thread (after clips_registered()), and until then, or when no device
+// opens (no sound card, CI), it plays in silence but keeps the clips' lengths, the volume and
+// what plays. `note`, if given, hears why it is silent, on the calling thread. Independent of
+// the window: open it before or without one.
+std::unique_ptr<AudioOutput> open_sdl_audio(
+    std::function<void(const std::string&)> note = nullptr);
 
 // Writes RGBA pixels (top row first) as a PNG; false with `error` on failure.
 bool write_png(const std::string& path, int width, int height,

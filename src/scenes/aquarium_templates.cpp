@@ -16,6 +16,7 @@
 #include "platform/effects.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "scenes/common_objects.h"
 #include "state/catalogue.h"
 
 namespace nl {
@@ -290,7 +291,8 @@ Template esa_l_template() {
     return feed_emitter("esa_l", -1.4f);
 }
 
-Template sound_template(const std::string& name, const std::string& clip) {
+Template sound_template(Engine& e, const std::string& name, std::string_view clip_name) {
+    const ClipId clip = game_clip(e, clip_name);
     return Template{name, [clip](Object& root) {
                         root.add<AudioSource>().clip = clip;
                         root.add<ochi_sound_saisei>().audioClip = clip;

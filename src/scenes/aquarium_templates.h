@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -25,7 +26,8 @@ Template score_ti_template();
 Template esa_r_template();
 Template esa_l_template();
 
-// A one-shot sound template named `name` that plays `clip`.
-Template sound_template(const std::string& name, const std::string& clip);
+// A one-shot sound template named `name` that plays the registered clip `clip` (an error when
+// there is none).
+Template sound_template(Engine& e, const std::string& name, std::string_view clip);
 
 }  // namespace nl

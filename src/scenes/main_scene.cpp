@@ -79,7 +79,7 @@ Object& push_button(Engine& e, const std::string& name, Rect r, Object* parent, 
 }  // namespace
 
 void build_main_scene(Engine& e) {
-    const Template water_se = sound_template("water_se", "water");
+    const Template water_se = sound_template(e, "water_se", "water");
 
     // --- the 3D scene
     Object& cam = add_main_camera(e);
@@ -198,7 +198,7 @@ void build_main_scene(Engine& e) {
         h.k_[static_cast<std::size_t>(k)] = jellyfish_template(k);
     h.kounyu_panel = &kounyu;
     h.tuch_eff = tuch_eff_template();
-    h.tap_se = sound_template("tap_se", "tap");
+    h.tap_se = sound_template(e, "tap_se", "tap");
     h.heart = &heart;
     h.score_ti = score_ti_template();
     h.count = &count_label;

@@ -1,5 +1,7 @@
 #include "scenes/scenes.h"
 
+#include "art/sounds.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "scenes/first_scene.h"
 #include "scenes/loading_scenes.h"
@@ -33,6 +35,10 @@ void reset_game_class_state() {
 
 bool game_speaks_japanese(const Device& d) {
     return display_japanese(d);
+}
+
+void register_game_clips(AudioOutput& out) {
+    art::add_game_clips(out.clips());
 }
 
 }  // namespace nl

@@ -6,6 +6,7 @@
 namespace nl {
 
 class Engine;
+class AudioOutput;
 struct Device;
 
 // Registers every scene of the game and sets the first scene.
@@ -16,5 +17,7 @@ FieldTable game_fields(Engine& e);
 void reset_game_class_state();
 // The display-language rule, for the app's own notices.
 bool game_speaks_japanese(const Device& d);
+// Registers every clip the scenes ask for (the effects and the music, made in art/).
+void register_game_clips(AudioOutput& out);
 
 }  // namespace nl

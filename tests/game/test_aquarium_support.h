@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
 #include "scenes/main_scene.h"
+#include "scenes/scenes.h"
 #include "state/catalogue.h"
 #include "state/score.h"
 
@@ -56,7 +57,9 @@ protected:
     // Starts the app on the store with the state object, then enters the main scene.
     void start(bool enter_main = true) {
         score::reset_class_state();
-        app.emplace(setup, GameHooks{});
+        GameHooks hooks;
+        hooks.register_clips = register_game_clips;
+        app.emplace(setup, hooks);
         engine = &app->engine();
         ui = &app->ui();
         engine->register_scene("main_s", build_main_scene);

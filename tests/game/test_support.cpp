@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "scenes/scenes.h"
 #include "state/score.h"
 
 namespace nl::tests {
@@ -8,6 +9,7 @@ GameRun::GameRun(Prefs& store, std::string lang) : language(std::move(lang)) {
     score::reset_class_state();
     device.clock = &clock;
     device.log = &log;
+    register_game_clips(audio);
     device.audio = &audio;
     device.system_language = [this] { return language; };
     device.network_reachable = [] { return true; };

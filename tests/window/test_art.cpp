@@ -195,33 +195,5 @@ TEST(Icons, TheNamedIconsExistAndStayInTheirSquare) {
     EXPECT_EQ(find_icon("no_such_icon"), nullptr);
 }
 
-TEST(Sounds, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
-    const auto names = sound_names();
-    for (const char* expected : {"tap", "water", "open", "close", "feed"})
-        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
-    for (const std::string& name : names) {
-        const Sound* s = find_sound(name);
-        ASSERT_NE(s, nullptr) << name;
-        float peak = 0.0f;
-        for (float v : s->samples)
-            peak = std::max(peak, std::abs(v));
-        EXPECT_GT(peak, 0.1f) << name;
-        EXPECT_LE(peak, 1.0f) << name;
-        EXPECT_GT(s->seconds(), 0.1) << name;
-        EXPECT_LT(s->seconds(), 2.0) << name;
-        EXPECT_DOUBLE_EQ(sound_length(name), s->seconds()) << name;
-        // Clips end in silence, so a one-shot never clicks off.
-        EXPECT_LT(std::abs(s->samples.back()), 0.01f) << name;
-    }
-    EXPECT_EQ(find_sound("bgm9"), nullptr);
-    EXPECT_DOUBLE_EQ(sound_length("bgm9"), kUnknownClipSeconds);
-
-    SilentClips silent;
-    EXPECT_DOUBLE_EQ(silent.clip_length("water"), sound_length("water"));
-    EXPECT_DOUBLE_EQ(silent.clip_length("nothing"), kUnknownClipSeconds);
-    silent.set_master_volume(0.0f);
-    EXPECT_EQ(silent.master_volume(), 0.0f);
-}
-
 }  // namespace
 }  // namespace nl::art

@@ -9,12 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "art/sounds.h"
 #include "demo_scene.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -585,30 +586,94 @@ TEST(Fonts, TheRoundedJapaneseFontIsFoundAndABadPathFallsBackToIt) {
     EXPECT_NE(note.find("/no/such/font.ttf"), std::string::npos) << note;
 }
 
-TEST(Audio, MixerPlaysTheGeneratedClipsOrFallsBackToSilence) {
+// A tone of `seconds` at 440 Hz, stereo.
+ClipSource tone(std::string name, ClipKind kind, double seconds) {
+    return ClipSource{std::move(name), kind, seconds, [seconds] {
+                          std::vector<float> s(static_cast<std::size_t>(seconds * kAudioRate) * 2);
+                          for (std::size_t i = 0; i < s.size(); ++i)
+                              s[i] = 0.5f * static_cast<float>(std::sin(
+                                                6.283185307 * 440.0 * (i / 2) / kAudioRate));
+                          return s;
+                      }};
+}
+
+// Mean absolute sample of the 16-bit stereo the disk driver wrote between two byte offsets.
+double level(const std::string& path, std::size_t from, std::size_t to) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+    to = std::min(to, bytes.size()) & ~std::size_t{1};
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (std::size_t i = from & ~std::size_t{1}; i + 1 < to; i += 2, ++n) {
+        std::int16_t v = 0;
+        std::memcpy(&v, &bytes[i], 2);
+        sum += std::abs(v) / 32768.0;
+    }
+    return n ? sum / static_cast<double>(n) : 0.0;
+}
+
+TEST(Audio, MixerOpensOnItsWorkerOrFallsBackToSilence) {
     struct Case {
         const char* driver;
         bool opens;
     };
     for (const Case& c : {Case{"dummy", true}, {"no_such_driver", false}}) {
         setenv("SDL_AUDIODRIVER", c.driver, 1);
-        std::string note;
-        std::unique_ptr<AudioOutput> out = open_sdl_audio(&note);
+        std::vector<std::string> notes;
+        std::unique_ptr<AudioOutput> out =
+            open_sdl_audio([&notes](const std::string& n) { notes.push_back(n); });
         ASSERT_NE(out, nullptr);
-        EXPECT_EQ(note.empty(), c.opens) << c.driver << ": " << note;
-        EXPECT_DOUBLE_EQ(out->clip_length("tap"), art::sound_length("tap")) << c.driver;
-        EXPECT_DOUBLE_EQ(out->clip_length("no_such_clip"), 0.5) << c.driver;
-        int owner = 0;
-        out->play("water", false, 0.5f, &owner);
-        out->play("no_such_clip", true, 1.0f, &owner);
+        const ClipId tap = out->clips().add(tone("tap", ClipKind::effect, 0.2));
+        const ClipId bgm = out->clips().add(tone("bgm1", ClipKind::music, 1.0));
+        out->clips_registered();
+        EXPECT_DOUBLE_EQ(out->clip_length(tap), 0.2) << c.driver;
+        int owner = 0, music = 0;
+        // Whether or not the device is open yet, nothing waits and the report is the same.
+        out->play(tap, false, 0.5f, &owner);
+        out->play(bgm, true, 1.0f, &music);
+        EXPECT_EQ(out->music(), "bgm1") << c.driver;
         out->stop(&owner);
-        out->stop(&note);  // never played
+        out->stop(&notes);  // never played
         out->set_master_volume(1.5f);
-        EXPECT_LE(out->master_volume(), 1.0f);
+        EXPECT_EQ(out->master_volume(), 1.0f);
         out->set_master_volume(0.0f);
         EXPECT_EQ(out->master_volume(), 0.0f);
+        out->stop(&music);
+        EXPECT_EQ(out->music(), "");
+        EXPECT_EQ(notes.empty(), c.opens) << c.driver;
+        if (!c.opens) {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_NE(notes[0].find("no sound device"), std::string::npos) << notes[0];
+        }
     }
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// The disk driver writes what the mixer outputs, at the device's pace.
+TEST(Audio, MusicStreamsAndTheMasterVolumeSilencesIt) {
+    const std::string path = ::testing::TempDir() + "nerilune_disk_audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+    {
+        std::unique_ptr<AudioOutput> out = open_sdl_audio();
+        const ClipId bgm = out->clips().add(tone("bgm1", ClipKind::music, 0.25));
+        out->clips_registered();
+        int owner = 0;
+        out->play(bgm, true, 1.0f, &owner);
+        SDL_Delay(700);  // the worker opens and renders; the piece loops several times
+        const std::size_t loud_end = std::filesystem::file_size(path);
+        out->set_master_volume(0.0f);
+        SDL_Delay(500);
+        const std::size_t end = std::filesystem::file_size(path);
+        // 0.5 * 2/pi of full scale while it plays; the volume glides down, then silence.
+        EXPECT_GT(level(path, loud_end - 20000, loud_end), 0.2);
+        EXPECT_LT(level(path, end - 20000, end), 0.001);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

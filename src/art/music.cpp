@@ -1,0 +1,717 @@
+// The pieces are written as lists of notes on a circular timeline: a piece is a whole number of
+// bars, and anything that sounds past its end (a note's release, an echo, the reverb's tail)
+// carries on at its start, so the loop has no seam. Long drones use frequencies with a whole
+// number of cycles in the piece, and the filters run twice around it, the second time from the
+// state the first left, so that their output is periodic too.
+//
+// Section index
+//   Score            the stereo buffer that wraps, its reverb, echo and filters
+//   Instruments      pad, plucked partials (music box, bell, kalimba), electric piano, strings,
+//                    bass, drone and water
+//   Melodies         chord-led lines that move by step and land on chord tones
+//   Pieces           bgm1 .. bgm8
+#include "art/music.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "art/synth.h"
+
+namespace nl::art {
+
+namespace {
+
+using synth::ease;
+using synth::midi_hz;
+using synth::Noise;
+using synth::sine;
+
+std::size_t frames(double seconds) {
+    return static_cast<std::size_t>(std::llround(seconds * kAudioRate));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Score
+
+class Score {
+public:
+    explicit Score(double seconds) : n_(frames(seconds)), l_(n_, 0.0f), r_(n_, 0.0f) {}
+    std::size_t size() const { return n_; }
+    double seconds() const { return static_cast<double>(n_) / kAudioRate; }
+
+    // A mono voice from `at` seconds, panned -1 (left) .. 1 (right) at equal power; what runs
+    // past the end wraps to the start.
+    void add(double at, const std::vector<float>& voice, float gain, float pan) {
+        const double a = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * synth::kPi * 0.25;
+        const float gl = gain * static_cast<float>(std::cos(a));
+        const float gr = gain * static_cast<float>(std::sin(a));
+        std::size_t j = frames(std::fmod(std::max(at, 0.0), seconds())) % n_;
+        for (float v : voice) {
+            l_[j] += v * gl;
+            r_[j] += v * gr;
+            if (++j == n_) j = 0;
+        }
+    }
+
+    // A plate-like room: eight damped combs and four all-passes per side (the classic
+    // Schroeder-Moorer layout), run twice around the piece.
+    void reverb(float room, float damp, float wet) {
+        static constexpr std::array<int, 8> kCombs = {1116, 1188, 1277, 1356,
+                                                      1422, 1491, 1557, 1617};
+        static constexpr std::array<int, 4> kPasses = {556, 441, 341, 225};
+        constexpr int kSpread = 23;
+        std::vector<float> in(n_);
+        for (std::size_t i = 0; i < n_; ++i)
+            in[i] = (l_[i] + r_[i]) * 0.015f;
+        for (int side = 0; side < 2; ++side) {
+            std::vector<float>& ch = side == 0 ? l_ : r_;
+            std::vector<std::vector<float>> comb, pass;
+            std::vector<float> comb_low(kCombs.size(), 0.0f);
+            for (int d : kCombs)
+                comb.emplace_back(static_cast<std::size_t>(d + side * kSpread), 0.0f);
+            for (int d : kPasses)
+                pass.emplace_back(static_cast<std::size_t>(d + side * kSpread), 0.0f);
+            std::vector<std::size_t> ci(comb.size(), 0), pi(pass.size(), 0);
+            for (int lap = 0; lap < 2; ++lap) {
+                for (std::size_t i = 0; i < n_; ++i) {
+                    float out = 0.0f;
+                    for (std::size_t c = 0; c < comb.size(); ++c) {
+                        float& cell = comb[c][ci[c]];
+                        const float y = cell;
+                        comb_low[c] = y * (1.0f - damp) + comb_low[c] * damp;
+                        cell = in[i] + comb_low[c] * room;
+                        if (++ci[c] == comb[c].size()) ci[c] = 0;
+                        out += y;
+                    }
+                    for (std::size_t p = 0; p < pass.size(); ++p) {
+                        float& cell = pass[p][pi[p]];
+                        const float b = cell;
+                        cell = out + b * 0.5f;
+                        out = b - out;
+                        if (++pi[p] == pass[p].size()) pi[p] = 0;
+                    }
+                    if (lap == 1) ch[i] += out * wet;
+                }
+            }
+        }
+    }
+
+    // A soft ping-pong echo, darkened on each repeat.
+    void echo(double delay, float feedback, float wet) {
+        const std::size_t d = frames(delay);
+        std::vector<float> bl(d, 0.0f), br(d, 0.0f);
+        const std::vector<float> dl = l_, dr = r_;
+        float lowl = 0.0f, lowr = 0.0f;
+        std::size_t k = 0;
+        for (int lap = 0; lap < 2; ++lap) {
+            for (std::size_t i = 0; i < n_; ++i) {
+                const float el = bl[k], er = br[k];
+                lowl += 0.35f * (er - lowl);  // left hears the right's last repeat
+                lowr += 0.35f * (el - lowr);
+                bl[k] = dl[i] * 0.5f + lowl * feedback;
+                br[k] = dr[i] * 0.5f + lowr * feedback;
+                if (++k == d) k = 0;
+                if (lap == 1) {
+                    l_[i] = dl[i] + el * wet;
+                    r_[i] = dr[i] + er * wet;
+                }
+            }
+        }
+    }
+
+    // One-pole filters, twice around.
+    void lowpass(double hz) {
+        const float a = static_cast<float>(1.0 - std::exp(-synth::kTwoPi * hz / kAudioRate));
+        for (std::vector<float>* ch : {&l_, &r_}) {
+            float y = 0.0f;
+            for (int lap = 0; lap < 2; ++lap)
+                for (std::size_t i = 0; i < n_; ++i) {
+                    y += a * ((*ch)[i] - y);
+                    if (lap == 1) (*ch)[i] = y;
+                }
+        }
+    }
+    void highpass(double hz) {
+        const float a = static_cast<float>(1.0 - std::exp(-synth::kTwoPi * hz / kAudioRate));
+        for (std::vector<float>* ch : {&l_, &r_}) {
+            float low = 0.0f;
+            for (int lap = 0; lap < 2; ++lap)
+                for (std::size_t i = 0; i < n_; ++i) {
+                    low += a * ((*ch)[i] - low);
+                    if (lap == 1) (*ch)[i] -= low;
+                }
+        }
+    }
+
+    // Interleaved stereo with its peak at `peak`.
+    std::vector<float> finish(float peak) const {
+        float m = 0.0f;
+        for (std::size_t i = 0; i < n_; ++i)
+            m = std::max({m, std::abs(l_[i]), std::abs(r_[i])});
+        const float g = m > 0.0f ? peak / m : 0.0f;
+        std::vector<float> out(n_ * 2);
+        for (std::size_t i = 0; i < n_; ++i) {
+            out[2 * i] = l_[i] * g;
+            out[2 * i + 1] = r_[i] * g;
+        }
+        return out;
+    }
+
+private:
+    std::size_t n_;
+    std::vector<float> l_, r_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Instruments. Each returns one mono note starting at its first sample.
+
+// The sustained part of a note: rises over `attack`, holds until `length`, then falls over
+// `release` (both along half cosines).
+double swell(double t, double attack, double length, double release) {
+    if (t < length) return ease(t / attack);
+    return ease(std::min(length, attack) / attack) * (1.0 - ease((t - length) / release));
+}
+
+// A warm pad: a few soft harmonics, each a pair of slightly detuned partials, with a slow
+// shimmer. Upper harmonics are left out as the note rises, so it never gets bright.
+std::vector<float> pad(double note, double length, double attack, double release, Noise& rng,
+                       int harmonics = 4) {
+    const double f = midi_hz(note);
+    std::vector<float> out(frames(length + release), 0.0f);
+    for (int h = 1; h <= harmonics; ++h) {
+        if (f * h > 2400.0) break;
+        const float amp = static_cast<float>(0.5 * std::pow(h, -1.7));
+        for (double cents : {-6.0, 5.0}) {
+            synth::Phasor p(f * h * std::pow(2.0, cents / 1200.0), rng.uniform(0, 1), kAudioRate);
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] += amp * static_cast<float>(p.next());
+                if ((i & 255) == 0) p.renormalize();
+            }
+        }
+    }
+    const double shimmer = rng.uniform(0.07, 0.15);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kAudioRate;
+        out[i] *= static_cast<float>(swell(t, attack, length, release) *
+                                     (0.85 + 0.15 * sine(shimmer * t)));
+    }
+    return out;
+}
+
+struct Partial {
+    double ratio, amp, decay;
+};
+
+// A struck or plucked note: partials that each die away at their own rate.
+std::vector<float> struck(double note, const std::vector<Partial>& partials, double attack,
+                          double longest) {
+    const double f = midi_hz(note);
+    double tail = 0.0;
+    for (const Partial& p : partials)
+        tail = std::max(tail, p.decay * 6.0);
+    std::vector<float> out(frames(std::min(tail, longest)), 0.0f);
+    for (const Partial& p : partials) {
+        if (f * p.ratio > 9000.0) continue;
+        const float k = static_cast<float>(std::exp(-1.0 / (p.decay * kAudioRate)));
+        float env = static_cast<float>(p.amp);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] += env * sine(f * p.ratio * static_cast<double>(i) / kAudioRate);
+            env *= k;
+        }
+    }
+    // The softened attack and a fade at the end, so nothing starts or stops with a corner.
+    const std::size_t a = frames(attack), fade = std::min(out.size(), frames(0.3));
+    for (std::size_t i = 0; i < a && i < out.size(); ++i)
+        out[i] *= static_cast<float>(ease(static_cast<double>(i) / a));
+    for (std::size_t i = 0; i < fade; ++i)
+        out[out.size() - 1 - i] *= static_cast<float>(ease(static_cast<double>(i) / fade));
+    return out;
+}
+
+std::vector<float> music_box(double note) {
+    return struck(note, {{1.0, 1.0, 1.1}, {2.0, 0.22, 0.45}, {3.0, 0.07, 0.2}, {5.04, 0.02, 0.08}},
+                  0.003, 5.0);
+}
+// A soft bell: hum an octave down, the strike, a fifth and an octave above, all long.
+std::vector<float> bell(double note, double size = 1.0) {
+    return struck(note,
+                  {{0.5, 0.3, 3.5 * size},
+                   {1.0, 1.0, 2.6 * size},
+                   {1.5, 0.12, 1.2 * size},
+                   {2.0, 0.3, 1.4 * size},
+                   {3.0, 0.06, 0.5 * size}},
+                  0.004, 9.0);
+}
+std::vector<float> kalimba(double note) {
+    return struck(note, {{1.0, 1.0, 0.7}, {3.0, 0.1, 0.12}, {6.3, 0.04, 0.04}}, 0.002, 3.0);
+}
+std::vector<float> glint(double note) {
+    return struck(note, {{1.0, 1.0, 0.9}, {2.0, 0.15, 0.3}}, 0.004, 4.0);
+}
+
+// An electric piano: one frequency-modulated sine whose brightness fades faster than its tone.
+std::vector<float> e_piano(double note, double length) {
+    const double f = midi_hz(note);
+    std::vector<float> out(frames(length + 1.2), 0.0f);
+    const float k = static_cast<float>(std::exp(-1.0 / (1.6 * kAudioRate)));
+    const float ki = static_cast<float>(std::exp(-1.0 / (0.35 * kAudioRate)));
+    float env = 1.0f, index = 0.9f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kAudioRate;
+        const double mod = (index + 0.08) * sine(f * t) / synth::kTwoPi;
+        const double release = t < length ? 1.0 : 1.0 - ease((t - length) / 1.2);
+        out[i] = static_cast<float>(env * release * ease(t / 0.004) * sine(f * t + mod));
+        env *= k;
+        index *= ki;
+    }
+    return out;
+}
+
+// Strings: a bowed tone with a slow bow, a gentle vibrato that comes in late, and a soft top.
+std::vector<float> strings(double note, double length, Noise& rng) {
+    const double f = midi_hz(note);
+    const double release = 2.0;
+    std::vector<float> out(frames(length + release), 0.0f);
+    const double vib_rate = rng.uniform(4.6, 5.4);
+    std::array<double, 6> phase{};
+    std::array<double, 6> amp{};
+    const double start = rng.uniform(0, 1);
+    for (std::size_t h = 0; h < phase.size(); ++h) {
+        phase[h] = start;
+        amp[h] = std::pow(static_cast<double>(h + 1), -1.4);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kAudioRate;
+        const double vib = 1.0 + 0.0025 * ease((t - 0.8) / 1.5) * sine(vib_rate * t);
+        double s = 0.0;
+        for (std::size_t h = 0; h < phase.size(); ++h) {
+            const double fh = f * static_cast<double>(h + 1);
+            if (fh > 3000.0) break;
+            phase[h] += fh * vib / kAudioRate;
+            s += sine(phase[h]) * amp[h];
+        }
+        out[i] = static_cast<float>(s * swell(t, 1.4, length, release));
+    }
+    return out;
+}
+
+// A round bass: a sine and a little of its octave.
+std::vector<float> bass(double note, double length) {
+    const double f = midi_hz(note);
+    std::vector<float> out(frames(length + 0.8), 0.0f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kAudioRate;
+        out[i] = static_cast<float>((sine(f * t) + 0.12 * sine(2.0 * f * t)) *
+                                    swell(t, 0.08, length, 0.8));
+    }
+    return out;
+}
+
+// A drone as long as the piece, tuned to a whole number of cycles in it, breathing `breaths`
+// times per loop.
+std::vector<float> drone(double note, const Score& s, int breaths, double phase) {
+    const double cycles = std::round(midi_hz(note) * s.seconds());
+    std::vector<float> out(s.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(out.size());  // 0..1
+        const double env = 0.65 + 0.35 * sine(breaths * x + phase);
+        out[i] = static_cast<float>(env * (sine(cycles * x) + 0.2 * sine(2.0 * cycles * x + 0.1)));
+    }
+    return out;
+}
+
+// Moving water: noise through a low resonant band that swells `swells` times per loop. Laid
+// into the score and filtered around it, so it loops like the rest.
+std::vector<float> water(const Score& s, int swells, Noise& rng) {
+    std::vector<float> out(s.size());
+    double low = 0.0, band = 0.0;
+    for (int lap = 0; lap < 2; ++lap) {
+        Noise lap_noise = rng;  // the same noise on both laps: the second is the periodic one
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double x = static_cast<double>(i) / static_cast<double>(out.size());
+            const double swell01 = 0.5 + 0.5 * sine(swells * x);
+            const double centre = 180.0 + 320.0 * swell01;
+            const double k = 2.0 * std::sin(synth::kPi * centre / kAudioRate);
+            low += k * band;
+            const double high = lap_noise.next() - low - 0.5 * band;
+            band += k * high;
+            if (lap == 1) out[i] = static_cast<float>(band * (0.3 + 0.7 * swell01 * swell01));
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Melodies
+
+struct Note {
+    double beat;    // from the start of the piece
+    double beats;   // how long it is held
+    double midi;
+};
+
+struct Chord {
+    std::vector<int> tones;  // MIDI notes, lowest first; tones[0] is the bass
+};
+
+// The scale's notes between lo and hi.
+std::vector<int> scale_range(const std::vector<int>& degrees, int lo, int hi) {
+    std::vector<int> out;
+    for (int n = lo; n <= hi; ++n)
+        for (int d : degrees)
+            if (((n % 12) + 12) % 12 == d) out.push_back(n);
+    return out;
+}
+
+bool is_chord_tone(int n, const Chord& c) {
+    for (int t : c.tones)
+        if ((n - t) % 12 == 0) return true;
+    return false;
+}
+
+// A line over one chord per bar: each bar takes one of the rhythms, its first note lands on a
+// chord tone near the last note, and the rest move a step or two through the scale. The last
+// bar of every four holds a chord tone.
+std::vector<Note> melody(const std::vector<Chord>& bars, int beats_per_bar,
+                         const std::vector<std::vector<double>>& rhythms,
+                         const std::vector<int>& scale, int lo, int hi, Noise& rng) {
+    const std::vector<int> notes = scale_range(scale, lo, hi);
+    std::vector<Note> out;
+    std::size_t at = notes.size() / 2;
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const Chord& chord = bars[b];
+        const bool cadence = b % 4 == 3;
+        const std::vector<double>& rhythm =
+            cadence ? std::vector<double>{static_cast<double>(beats_per_bar)}
+                    : rhythms[static_cast<std::size_t>(rng.pick(0, static_cast<int>(rhythms.size())))];
+        double beat = static_cast<double>(b * static_cast<std::size_t>(beats_per_bar));
+        for (std::size_t k = 0; k < rhythm.size(); ++k) {
+            if (k == 0) {
+                // The nearest chord tone, searching outwards from where the line is.
+                for (std::size_t d = 0; d < notes.size(); ++d) {
+                    if (at + d < notes.size() && is_chord_tone(notes[at + d], chord)) {
+                        at += d;
+                        break;
+                    }
+                    if (at >= d && is_chord_tone(notes[at - d], chord)) {
+                        at -= d;
+                        break;
+                    }
+                }
+            } else {
+                int step = rng.pick(-2, 3);
+                if (step == 0) step = 1;
+                // Lean back towards the middle of the range.
+                if (at < notes.size() / 4 && step < 0) step = -step;
+                if (at > notes.size() * 3 / 4 && step > 0) step = -step;
+                const long next = static_cast<long>(at) + step;
+                at = static_cast<std::size_t>(std::clamp(next, 0L, static_cast<long>(notes.size()) - 1));
+            }
+            out.push_back({beat, rhythm[k], static_cast<double>(notes[at])});
+            beat += rhythm[k];
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pieces
+
+// Pitch classes.
+constexpr int kC = 0, kD = 2, kEb = 3, kE = 4, kF = 5, kFs = 6, kG = 7, kAb = 8, kA = 9,
+              kBb = 10, kB = 11;
+
+const std::vector<int> kFPenta = {kF, kG, kA, kC, kD};
+
+std::vector<Chord> repeat_bars(const std::vector<Chord>& chords, int bars_each, int times) {
+    std::vector<Chord> out;
+    for (int t = 0; t < times; ++t)
+        for (const Chord& c : chords)
+            for (int b = 0; b < bars_each; ++b)
+                out.push_back(c);
+    return out;
+}
+
+// 1. Night water: slow pads in F under a few music-box notes drifting by.
+std::vector<float> bgm1() {
+    const double bar = 3.75;  // 4 beats at 64 per minute
+    const std::vector<Chord> chords = {
+        {{41, 53, 57, 60, 64, 67}}, {{38, 50, 53, 57, 60, 64}}, {{34, 46, 53, 57, 62}},
+        {{36, 48, 55, 58, 62, 65}}, {{41, 53, 57, 60, 64, 67}}, {{33, 45, 52, 55, 60}},
+        {{34, 46, 53, 57, 62, 65}}, {{36, 48, 55, 58, 64}}};
+    Score s(bar * 2 * static_cast<double>(chords.size()));
+    Noise rng(101);
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        const double at = bar * 2 * static_cast<double>(c);
+        const auto& t = chords[c].tones;
+        s.add(at, bass(t[0], bar * 2 - 0.3), 0.22f, 0.0f);
+        for (std::size_t k = 1; k < t.size(); ++k)
+            s.add(at - 0.4, pad(t[k], bar * 2, 2.2, 2.6, rng), 0.11f,
+                  static_cast<float>(k % 2 ? -0.45 : 0.45));
+    }
+    const auto line = melody(repeat_bars(chords, 2, 1), 4, {{3, 1}, {2, 2}, {4}, {1, 3}},
+                             kFPenta, 72, 86, rng);
+    for (const Note& n : line)
+        if (rng.uniform(0, 1) < 0.7)
+            s.add(n.beat * bar / 4, music_box(n.midi), 0.16f,
+                  static_cast<float>(rng.uniform(-0.5, 0.5)));
+    s.reverb(0.88f, 0.35f, 0.9f);
+    s.lowpass(6000.0);
+    s.highpass(25.0);
+    return s.finish(0.5f);
+}
+
+// 2. Lullaby: a waltz on a music box, the tune over its own broken chords.
+std::vector<float> bgm2() {
+    const double beat = 0.75;  // 80 per minute, three to the bar
+    const std::vector<Chord> phrase_a = {{{48, 52, 55}}, {{45, 52, 57}}, {{41, 53, 57}},
+                                         {{43, 50, 55}}, {{48, 52, 55}}, {{40, 52, 55}},
+                                         {{41, 53, 57}}, {{43, 50, 55}}};
+    const std::vector<Chord> phrase_b = {{{41, 53, 57}}, {{43, 50, 55}}, {{40, 52, 55}},
+                                         {{45, 52, 57}}, {{38, 50, 53}}, {{43, 50, 55}},
+                                         {{48, 52, 55}}, {{43, 50, 53}}};
+    std::vector<Chord> bars;
+    for (const auto* p : {&phrase_a, &phrase_a, &phrase_b, &phrase_a})
+        bars.insert(bars.end(), p->begin(), p->end());
+    Score s(beat * 3 * static_cast<double>(bars.size()));
+    Noise rng(202);
+    // The same tune each time phrase A comes round, so it can be hummed.
+    Noise tune_a(7), tune_b(8);
+    const std::vector<int> c_major = {kC, kD, kE, kF, kG, kA, kB};
+    const std::vector<std::vector<double>> rhythms = {{2, 1}, {1, 1, 1}, {1.5, 0.5, 1}, {3}};
+    const auto line_a = melody(phrase_a, 3, rhythms, c_major, 67, 84, tune_a);
+    const auto line_b = melody(phrase_b, 3, rhythms, c_major, 67, 84, tune_b);
+    for (std::size_t p = 0; p < 4; ++p) {
+        const auto& line = p == 2 ? line_b : line_a;
+        const double offset = static_cast<double>(p * 8 * 3);
+        for (const Note& n : line)
+            s.add((offset + n.beat) * beat, music_box(n.midi), 0.2f, 0.15f);
+    }
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const auto& t = bars[b].tones;
+        const double at = static_cast<double>(b * 3) * beat;
+        s.add(at, music_box(t[0]), 0.16f, -0.3f);
+        s.add(at + beat, music_box(t[1] + 12), 0.08f, -0.2f);
+        s.add(at + 2 * beat, music_box(t[2] + 12), 0.08f, -0.2f);
+        if (b % 2 == 0) s.add(at - 0.5, pad(t[0] + 12, beat * 6, 1.5, 2.0, rng, 3), 0.05f, 0.0f);
+    }
+    s.reverb(0.84f, 0.4f, 0.7f);
+    s.lowpass(6500.0);
+    s.highpass(30.0);
+    return s.finish(0.5f);
+}
+
+// 3. Bells: soft bells in D pentatonic, in twos and threes, over an open fifth.
+std::vector<float> bgm3() {
+    Score s(72.0);
+    Noise rng(303);
+    const std::vector<int> penta = {kD, kE, kFs, kA, kB};
+    const std::vector<int> notes = scale_range(penta, 62, 83);
+    s.add(0.0, drone(50, s, 3, 0.0), 0.05f, -0.3f);
+    s.add(0.0, drone(57, s, 4, 0.4), 0.04f, 0.3f);
+    double t = 0.5;
+    std::size_t at = notes.size() / 2;
+    while (t < s.seconds() - 1.0) {
+        const int group = rng.pick(2, 4);
+        for (int g = 0; g < group; ++g) {
+            at = static_cast<std::size_t>(
+                std::clamp(static_cast<long>(at) + rng.pick(-2, 3), 0L,
+                           static_cast<long>(notes.size()) - 1));
+            s.add(t, bell(notes[at]), 0.18f, static_cast<float>(rng.uniform(-0.6, 0.6)));
+            t += rng.uniform(0.45, 0.9);
+        }
+        t += rng.uniform(2.0, 3.6);
+    }
+    for (double low = 0.0; low < s.seconds(); low += 12.0)
+        s.add(low + 0.2, bell(static_cast<int>(low / 12.0) % 2 ? 45 : 50, 1.6), 0.2f, 0.0f);
+    s.reverb(0.9f, 0.3f, 1.0f);
+    s.lowpass(5500.0);
+    s.highpass(25.0);
+    return s.finish(0.5f);
+}
+
+// 4. The deep: a low drone on D with water moving through it, a bell far below and a few
+// glints high above.
+std::vector<float> bgm4() {
+    Score s(80.0);
+    Noise rng(404);
+    s.add(0.0, drone(38, s, 2, 0.0), 0.3f, 0.0f);
+    s.add(0.0, drone(45, s, 3, 0.3), 0.18f, -0.4f);
+    s.add(0.0, drone(50, s, 5, 0.6), 0.12f, 0.4f);
+    s.add(0.0, drone(52, s, 4, 0.15), 0.05f, 0.1f);  // the ninth, barely there
+    s.add(0.0, water(s, 4, rng), 0.5f, 0.0f);
+    for (double t = 0.0; t < s.seconds(); t += 16.0)
+        s.add(t + 1.0, bell(38, 2.0), 0.25f, 0.0f);
+    const int high[] = {81, 86, 88, 93, 86, 81};
+    for (int i = 0; i < 6; ++i)
+        s.add(5.0 + 13.0 * i + rng.uniform(0, 3), glint(high[i]), 0.05f,
+              static_cast<float>(rng.uniform(-0.8, 0.8)));
+    s.echo(0.9, 0.5f, 0.6f);
+    s.reverb(0.92f, 0.45f, 1.0f);
+    s.lowpass(3500.0);
+    s.highpass(22.0);
+    return s.finish(0.5f);
+}
+
+// 5. Electric piano: slow arpeggios in E flat with a soft pad and bass.
+std::vector<float> bgm5() {
+    const double beat = 60.0 / 72.0;
+    const std::vector<Chord> chords = {{{39, 55, 58, 62, 65, 70}}, {{36, 55, 58, 62, 63, 67}},
+                                       {{32, 55, 60, 63, 67, 70}}, {{34, 53, 58, 60, 65, 68}}};
+    const std::vector<Chord> bars = repeat_bars(chords, 2, 3);  // 24 bars of four
+    Score s(beat * 4 * static_cast<double>(bars.size()));
+    Noise rng(505);
+    const int pattern[] = {1, 2, 3, 4, 5, 4, 3, 2};
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const auto& t = bars[b].tones;
+        const double at = static_cast<double>(b * 4) * beat;
+        if (b % 2 == 0) {
+            s.add(at, bass(t[0], beat * 8 - 0.2), 0.2f, 0.0f);
+            for (std::size_t k = 1; k < 4; ++k)
+                s.add(at - 0.3, pad(t[k], beat * 8, 1.6, 2.0, rng, 3), 0.05f, 0.0f);
+        }
+        for (int i = 0; i < 8; ++i) {
+            const int tone = t[static_cast<std::size_t>(pattern[i])];
+            const float vel = i == 0 ? 0.16f : 0.11f;
+            s.add(at + i * beat * 0.5, e_piano(tone, beat * 0.5), vel,
+                  static_cast<float>(-0.4 + 0.1 * pattern[i]));
+        }
+    }
+    const std::vector<int> eb_major = {kEb, kF, kG, kAb, kBb, kC, kD};
+    const auto line = melody(bars, 4, {{2, 2}, {3, 1}, {4}, {1, 1, 2}}, eb_major, 72, 84, rng);
+    for (const Note& n : line)
+        if (n.beat >= 32) s.add(n.beat * beat, e_piano(n.midi, n.beats * beat), 0.12f, 0.2f);
+    s.reverb(0.8f, 0.45f, 0.55f);
+    s.lowpass(6000.0);
+    s.highpass(30.0);
+    return s.finish(0.5f);
+}
+
+// 6. Kalimba: a little figure in A minor pentatonic that turns over slowly, on a round bass.
+std::vector<float> bgm6() {
+    const double beat = 60.0 / 96.0;
+    const std::vector<Chord> chords = {
+        {{45, 57, 60, 64}}, {{41, 57, 60, 65}}, {{48, 55, 60, 64}}, {{43, 55, 59, 62}}};
+    const std::vector<Chord> bars = repeat_bars(chords, 2, 3);  // 24 bars of four
+    Score s(beat * 4 * static_cast<double>(bars.size()));
+    Noise rng(606);
+    const std::vector<int> penta = scale_range({kA, kC, kD, kE, kG}, 64, 81);
+    // Four figures of eight eighths, as indexes into the pentatonic notes.
+    const int figures[4][8] = {{0, 2, 4, 2, 5, 4, 2, 1},
+                               {1, 3, 5, 3, 6, 5, 3, 2},
+                               {2, 4, 6, 4, 7, 6, 4, 3},
+                               {0, 3, 5, 4, 2, 4, 3, 1}};
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const auto& t = bars[b].tones;
+        const double at = static_cast<double>(b * 4) * beat;
+        if (b % 2 == 0) s.add(at, bass(t[0], beat * 7.5), 0.24f, 0.0f);
+        const int* fig = figures[(b / 2) % 4];
+        for (int i = 0; i < 8; ++i) {
+            if (b >= 20 && i % 2 == 1) continue;  // thins out before it comes round again
+            const int n = penta[static_cast<std::size_t>(fig[i]) % penta.size()];
+            const float vel = i % 4 == 0 ? 0.2f : 0.13f;
+            s.add(at + i * beat * 0.5, kalimba(n), vel, i % 2 ? 0.35f : -0.35f);
+        }
+        if (b % 4 == 0)
+            for (std::size_t k = 1; k < t.size(); ++k)
+                s.add(at - 0.3, pad(t[k], beat * 16, 2.0, 2.5, rng, 3), 0.035f, 0.0f);
+    }
+    s.reverb(0.82f, 0.4f, 0.6f);
+    s.lowpass(6000.0);
+    s.highpass(30.0);
+    return s.finish(0.5f);
+}
+
+// 7. Chorale: strings in G, one slow chord after another, a solo line above the last half.
+std::vector<float> bgm7() {
+    const double span = 8.0;
+    const std::vector<Chord> chords = {{{43, 50, 55, 59, 62}}, {{40, 52, 55, 59, 62}},
+                                       {{36, 48, 55, 59, 64}}, {{38, 50, 54, 57, 62}},
+                                       {{35, 47, 54, 59, 62}}, {{36, 48, 52, 55, 64}},
+                                       {{33, 45, 52, 57, 60}}, {{38, 50, 54, 57, 60}}};
+    Score s(span * static_cast<double>(chords.size()));
+    Noise rng(707);
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        const auto& t = chords[c].tones;
+        const double at = span * static_cast<double>(c);
+        for (std::size_t k = 0; k < t.size(); ++k)
+            s.add(at - 0.6, strings(t[k], span - 0.4, rng), k == 0 ? 0.12f : 0.08f,
+                  static_cast<float>(-0.6 + 0.3 * static_cast<double>(k)));
+    }
+    const std::vector<int> g_major = {kG, kA, kB, kC, kD, kE, kFs};
+    const auto line = melody(repeat_bars(chords, 1, 1), 4, {{2, 2}, {3, 1}, {4}}, g_major, 67, 79,
+                             rng);
+    for (const Note& n : line)
+        if (n.beat >= 16) s.add(n.beat * span / 4, strings(n.midi, n.beats * span / 4, rng), 0.07f, 0.1f);
+    s.reverb(0.86f, 0.45f, 0.8f);
+    s.lowpass(5000.0);
+    s.highpass(28.0);
+    return s.finish(0.5f);
+}
+
+// 8. Starlight: high bells rippling through E major chords with echoes, over a warm pad.
+std::vector<float> bgm8() {
+    const double beat = 1.0;
+    const std::vector<Chord> chords = {{{40, 56, 59, 63, 66, 71}}, {{37, 56, 59, 63, 64, 68}},
+                                       {{33, 57, 61, 64, 68, 71}}, {{35, 54, 59, 61, 63, 66}}};
+    const std::vector<Chord> bars = repeat_bars(chords, 2, 2);  // 16 bars of four
+    Score s(beat * 4 * static_cast<double>(bars.size()));
+    Noise rng(808);
+    for (std::size_t b = 0; b < bars.size(); b += 2) {
+        const auto& t = bars[b].tones;
+        const double at = static_cast<double>(b * 4) * beat;
+        s.add(at, bass(t[0], beat * 8 - 0.2), 0.16f, 0.0f);
+        for (std::size_t k = 1; k < 4; ++k)
+            s.add(at - 0.6, pad(t[k], beat * 8, 2.5, 3.0, rng, 3), 0.08f,
+                  static_cast<float>(k % 2 ? -0.5 : 0.5));
+    }
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const auto& t = bars[b].tones;
+        const double at = static_cast<double>(b * 4) * beat;
+        const int n = 3 + rng.pick(0, 4);
+        for (int i = 0; i < n; ++i) {
+            const int tone = t[static_cast<std::size_t>(1 + rng.pick(0, 5))] + 12;
+            s.add(at + rng.pick(0, 8) * beat * 0.5, glint(tone), 0.07f,
+                  static_cast<float>(rng.uniform(-0.7, 0.7)));
+        }
+    }
+    s.echo(beat * 0.75, 0.55f, 0.7f);
+    s.reverb(0.9f, 0.35f, 0.9f);
+    s.lowpass(6000.0);
+    s.highpass(28.0);
+    return s.finish(0.5f);
+}
+
+struct Piece {
+    double seconds;
+    std::vector<float> (*render)();
+};
+
+// The lengths as the pieces compute them (whole bars), so they are known without rendering.
+const std::array<Piece, kMusicPieces> kPieces = {{
+    {3.75 * 16, bgm1},
+    {0.75 * 3 * 32, bgm2},
+    {72.0, bgm3},
+    {80.0, bgm4},
+    {60.0 / 72.0 * 4 * 24, bgm5},
+    {60.0 / 96.0 * 4 * 24, bgm6},
+    {8.0 * 8, bgm7},
+    {1.0 * 4 * 16, bgm8},
+}};
+
+}  // namespace
+
+std::vector<ClipSource> music_clips() {
+    std::vector<ClipSource> out;
+    for (std::size_t i = 0; i < kPieces.size(); ++i) {
+        const Piece p = kPieces[i];
+        out.push_back(ClipSource{"bgm" + std::to_string(i + 1), ClipKind::music,
+                                 static_cast<double>(frames(p.seconds)) / kAudioRate, p.render});
+    }
+    return out;
+}
+
+}  // namespace nl::art
