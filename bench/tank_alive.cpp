@@ -41,6 +41,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "scenes/main_scene.h"
+#include "scenes/scenes.h"
 #include "state/catalogue.h"
 #include "state/saved_keys.h"
 #include "state/score.h"
@@ -133,7 +134,9 @@ public:
                 prefs_->set_int(keys::kurage_p(s.kind, i),
                                 catalogue::placement_of_tank(0));
         }
-        app_.emplace(setup, GameHooks{});
+        GameHooks hooks;
+        hooks.register_clips = register_game_clips;
+        app_.emplace(setup, hooks);
         engine_ = &app_->engine();
         engine_->register_scene("main_s", build_main_scene);
         {

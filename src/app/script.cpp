@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +113,12 @@ private:
     void dump_object(Object& o, int depth);
     Object* clickable(const std::string& name) const;
     Object* existing(const std::string& name) const;
+    // The clips started since the last `expect sound`, kept across restarts.
+    void collect_sounds() {
+        if (!app_) return;
+        for (std::string& s : app_->audio().take_started())
+            sounds_.push_back(std::move(s));
+    }
 
     const ScriptOptions& opt_;
     const GameHooks& hooks_;
@@ -127,6 +134,7 @@ private:
     std::uint64_t seed_ = 1;
     std::vector<std::pair<std::string, FieldValue>> initial_prefs_;
     std::unique_ptr<AppContext> app_;
+    std::vector<std::string> sounds_;
     bool ever_started_ = false;
     bool paused_ = false;
     int passed_ = 0;
@@ -312,6 +320,7 @@ void ScriptRun::execute(const Command& c) {
         case Op::restart:
             need_app();
             // As if killed: no on_app_quit, and class state does not carry over.
+            collect_sounds();
             app_.reset();
             if (hooks_.reset_class_state) hooks_.reset_class_state();
             start_app();
@@ -500,6 +509,23 @@ void ScriptRun::expect(const Command& c) {
         case Op::expect_volume: {
             const FieldValue v = app_->audio().master_volume();
             check(matches(c.expected, v), format_field(v));
+            break;
+        }
+        case Op::expect_music: {
+            const std::string playing = app_->audio().music();
+            check(playing == c.name, playing.empty() ? "none" : playing);
+            break;
+        }
+        case Op::expect_sound: {
+            collect_sounds();
+            const bool ok = c.name.empty() ? sounds_.empty()
+                                           : std::find(sounds_.begin(), sounds_.end(), c.name) !=
+                                                 sounds_.end();
+            std::string found;
+            for (const std::string& s : sounds_)
+                found += (found.empty() ? "" : " ") + s;
+            check(ok, found.empty() ? "none" : found);
+            sounds_.clear();
             break;
         }
         default:

@@ -394,6 +394,18 @@ const CommandRow kExpectations[] = {
              c.expected.kind != Expected::Kind::range)
              throw "expected: " + form;
      }},
+    {"music",
+     [](const Args& a, Command& c) {
+         a.need(1, "expect music NAME|none");
+         c.op = Op::expect_music;
+         c.name = a[1].text == "none" && !a[1].quoted ? "" : a[1].text;
+     }},
+    {"sound",
+     [](const Args& a, Command& c) {
+         a.need(1, "expect sound NAME|none");
+         c.op = Op::expect_sound;
+         c.name = a[1].text == "none" && !a[1].quoted ? "" : a[1].text;
+     }},
     {"log",
      [](const Args& a, Command& c) {
          a.need(1, "expect log \"LINE\"");
@@ -443,6 +455,8 @@ bool is_expectation(Op op) {
         case Op::expect_scene:
         case Op::expect_objects:
         case Op::expect_volume:
+        case Op::expect_music:
+        case Op::expect_sound:
         case Op::expect_log:
             return true;
         default:

@@ -65,6 +65,8 @@ enum class Op {
     expect_scene,
     expect_objects,
     expect_volume,
+    expect_music,
+    expect_sound,
     expect_log,
     // Output.
     dump,

@@ -6,7 +6,9 @@
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "scenes/aquarium_templates.h"
 #include "scenes/common_objects.h"
+#include "scenes/sound_panels.h"
 #include "shop/push_ui.h"
 #include "state/score.h"
 #include "timers_ads/koukoku_m.h"
@@ -26,6 +28,7 @@ void build_first_scene(Engine& e) {
     state.add<koukoku_m>();
 
     add_main_camera(e);
+    add_scene_music(e);
 
     // Behind the name: the night-blue water and a moon jelly drifting up through it.
     e.create("title_bg").add<Model>().mesh = "bg_0";
@@ -62,7 +65,7 @@ void build_first_scene(Engine& e) {
     text.bold = true;
     text.shadow = false;
     start.add<Button>();
-    start.add<push_ui>();
+    start.add<push_ui>().open_se = sound_template(e, "open_se", "open");
 }
 
 }  // namespace nl

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
 #include "scenes/skin.h"
+#include "scenes/sound_panels.h"
 #include "shop/f_name.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
@@ -48,7 +49,7 @@ void stepper(Engine& e, const char* name, Rect r, Object* parent, const char* ic
     auto& n = b.add<next_m>();
     n.suisou_on = &on;
     n.suisou_off = &off;
-    n.open_se = sound_template("open_se", "open");
+    n.open_se = sound_template(e, "open_se", "open");
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ Object& build_rename_panel(Engine& e, const std::string& name) {
 }
 
 void build_main_menu(Engine& e, haichi& h, Object& top) {
-    const Template water_se = sound_template("water_se", "water");
+    const Template water_se = sound_template(e, "water_se", "water");
 
     // --- the main screen's own buttons: the menu, the two shops, the tank stepper
     push_ui& config = round_button(e, "config", {20, 48, 100, 100}, &top, "menu", kLavender);
@@ -217,7 +218,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
                 b3.oya = list.panel;
                 b3.cansel_w = full.panel;
                 b3.siiku_label = &shiiku;
-                b3.close_se = sound_template("close_se", "close");
+                b3.close_se = sound_template(e, "close_se", "close");
                 b3.water_se = water_se;
                 b3.saisoku_ui = prompt.panel;
             }
@@ -285,11 +286,12 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
         }
     }
 
-    // The music panel: its content comes with the music.
-    Panel music = modal(e, "ongaku_panel", {90, 400, 540, 440});
+    // The music panel: the scene's music, its eight pieces and the sound switch.
+    Panel music = modal(e, "ongaku_panel", {60, 250, 600, 760});
     menu_buttons[3]->kurage_dashi = music.panel;
     title(e, "ongaku_title", *music.card, "おんがく", "Music");
     close_button(e, "retun", *music.card).config = music.panel;
+    fill_music_panel(e, add_scene_music(e), *music.card);
 
     // The hint panel, with the maker's other apps.
     Panel hints = modal(e, "hint_panel", {40, 170, 640, 940});

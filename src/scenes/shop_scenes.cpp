@@ -10,6 +10,7 @@
 #include "scenes/common_objects.h"
 #include "scenes/main_menu.h"
 #include "scenes/skin.h"
+#include "scenes/sound_panels.h"
 #include "shop/f_name_s.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
@@ -51,6 +52,7 @@ void line(Engine& e, const std::string& name, Object& card, float y, float h,
 void shop_frame(Engine& e, int backdrop, std::string_view jpn, std::string_view eng,
                 const char* back) {
     add_main_camera(e);
+    add_scene_music(e);
     e.create("shop_water").add<Model>().mesh = "bg_" + str(backdrop);
     bold(words(e, "shop_title", {130, 44, 460, 80}, nullptr, jpn, eng, 50.0f, kGold));
     Object& plate = node(e, "score_plate", {200, 128, 320, 72});

@@ -169,9 +169,9 @@ TextInput& name_field(Engine& e, Object& card, float y) {
 }
 
 void sounds(push_ui& b) {
-    b.open_se = sound_template("open_se", "open");
-    b.close_se = sound_template("close_se", "close");
-    b.water_se = sound_template("water_se", "water");
+    b.open_se = sound_template(b.engine(), "open_se", "open");
+    b.close_se = sound_template(b.engine(), "close_se", "close");
+    b.water_se = sound_template(b.engine(), "water_se", "water");
 }
 
 }  // namespace nl::skin

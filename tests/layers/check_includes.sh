@@ -19,8 +19,8 @@ declare -A allowed=(
 )
 game_folders="art state aquarium timers_ads shop extras scenes app"
 
-# Until the renderer and the mixer are handed their looks and clips, they still draw on art/.
-known_upward='^src/platform/sdl/(renderer\.cpp|sdl_audio\.cpp):[0-9]+:#include "art/'
+# Until the renderer is handed its looks, it still draws on art/.
+known_upward='^src/platform/sdl/(renderer\.cpp):[0-9]+:#include "art/'
 
 bad=0
 for folder in "${!allowed[@]}"; do

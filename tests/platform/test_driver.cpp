@@ -153,9 +153,11 @@ TEST_F(Driver, Scripts) {
          "network off\n"
          "expect field net false\n"
          "expect volume 1\n"
+         "expect music none\n"
+         "expect sound none\n"
          "expect log \"run 5\"\n",
          0,
-         {"16 passed, 0 failed"}},
+         {"18 passed, 0 failed"}},
         {"failed expectations name their line and what was found",
          "start\n"
          "expect scene first\n"
@@ -163,13 +165,16 @@ TEST_F(Driver, Scripts) {
          "expect pref runs \"1\"\n"
          "expect field speed 0.2\n"
          "expect shown hidden_thing\n"
-         "expect log \"run 9\"\n",
+         "expect log \"run 9\"\n"
+         "expect music bgm1\n"
+         "expect sound open\n",
          1,
          {"line 3: failed: expect scene second (found \"first\")",
           "line 4: failed: expect pref runs \"1\" (found 1)",
           "line 5: failed: expect field speed 0.2 (found 0.1)",
           "line 6: failed: expect shown hidden_thing (found hidden)", "line 7: failed",
-          "1 passed, 5 failed"}},
+          "line 8: failed: expect music bgm1 (found none)",
+          "line 9: failed: expect sound open (found none)", "1 passed, 7 failed"}},
         {"a malformed line stops the run before anything runs",
          "start\nframes 5\nexpect pref runs 1.5\n",
          2,
