@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     hooks.fields = nl::game_fields;
     hooks.reset_class_state = nl::reset_game_class_state;
     hooks.display_japanese = nl::game_speaks_japanese;
+    hooks.register_clips = nl::register_game_clips;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("nerilune-bench-sim-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

@@ -22,6 +22,7 @@ inline GameHooks game_hooks() {
     hooks.fields = game_fields;
     hooks.reset_class_state = reset_game_class_state;
     hooks.display_japanese = game_speaks_japanese;
+    hooks.register_clips = register_game_clips;
     return hooks;
 }
 
