@@ -1,5 +1,8 @@
 // The window on a display (ctest runs it under Xvfb): what is captured, how window events
 // become the game's pointer and text, and that the renderer draws what the scene holds.
+//
+// Sections: the picture and window fixtures; Capture; Pointer and keyboard; What is drawn;
+// Without a window (letterbox, UTF-8, fonts, audio).
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -1,3 +1,9 @@
+// The engine's objects, components and frame.
+//
+// Sections: Transform; Component (delayed calls, sequences); Object (components, activation,
+// the hierarchy); Random; Engine (objects and lookups, waking and starting, the per-hook lists,
+// physics steps, delayed calls, sequences, destruction, scenes and the fader, the frame, pause
+// and quit).
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
