@@ -214,12 +214,18 @@ private:
     static constexpr std::uint8_t kEveryHook = kFrameHook | kLateFrameHook | kPhysicsHook;
     template <class T>
     static constexpr std::uint8_t hooks_of() {
-        // &T::on_frame names Component's own hook unless T, or a class between, declares one.
+        // &T::on_frame names Component's own hook unless T, or a class between, declares one;
+        // an override out of reach here (a private one) counts as one too.
         using Plain = void (Component::*)();
         std::uint8_t h = 0;
-        if constexpr (!std::is_same_v<decltype(&T::on_frame), Plain>) h |= kFrameHook;
-        if constexpr (!std::is_same_v<decltype(&T::on_late_frame), Plain>) h |= kLateFrameHook;
-        if constexpr (!std::is_same_v<decltype(&T::on_physics_step), Plain>) h |= kPhysicsHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::on_frame), Plain>; })
+            h |= kFrameHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::on_late_frame), Plain>; })
+            h |= kLateFrameHook;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::on_physics_step), Plain>;
+                      })
+            h |= kPhysicsHook;
         return h;
     }
 

@@ -351,6 +351,12 @@ TEST_F(EngineTest, PerFrameHooksReachOverridesInBasesAndKeepCreationOrder) {
         void on_physics_step() override { calls->add("step"); }
     };
     struct Quiet : Component {};
+    struct Private : Component {
+        Calls* calls = nullptr;
+
+    private:
+        void on_frame() override { calls->add("private.frame"); }
+    };
     Base& a = engine.create("a").add<Base>();
     a.calls = &calls;
     a.id = "a";
@@ -359,8 +365,9 @@ TEST_F(EngineTest, PerFrameHooksReachOverridesInBasesAndKeepCreationOrder) {
     Derived& d = engine.create("d").add<Derived>();
     d.calls = &calls;
     d.id = "d";
+    engine.create("p").add<Private>().calls = &calls;
     engine.frame(0.02);
-    EXPECT_EQ(calls.line(), "step a.frame d.frame late");
+    EXPECT_EQ(calls.line(), "step a.frame d.frame private.frame late");
 }
 
 }  // namespace
