@@ -50,9 +50,10 @@ struct Rig {
         if (full) {
             prefs->set_int("st_start01", 1);
             prefs->set_int("tutorial", 100);
-            // Feeding that outlasts the measurement, so every round sees it.
+            // Feeding, resumed from a saved countdown; the countdown is then stretched past
+            // what a save may hold, so that every round sees the feeding.
             prefs->set_int("bust_on", 1);
-            prefs->set_text("count_t", "1000000");
+            prefs->set_text("count_t", "60");
             // Eight jellyfish filling tank 1's space: three of kind 1, three of 4, two of 6.
             for (const char* key : {"kurage1_1_p", "kurage1_2_p", "kurage1_3_p", "kurage4_1_p",
                                     "kurage4_2_p", "kurage4_3_p", "kurage6_1_p", "kurage6_2_p"})
@@ -62,6 +63,7 @@ struct Rig {
                 nl::Engine::BuildScope scope(*engine);
                 engine->create("score").add<nl::score>();
             }
+            nl::score::find(*engine)->count_t = 1000000.0f;
             engine->load_scene_now("main_s");
         }
         run(300);  // spawns, the first wander cycles, the labels' steady state

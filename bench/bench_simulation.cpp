@@ -6,7 +6,7 @@
 // The driver's figure is the difference of a short and a long script, so that the start-up,
 // scene loads and the store's creation cancel out: only the simulated minutes are timed.
 //
-//   bench_simulation [game seconds per run] [runs]     (defaults: 120, 5)
+//   bench_simulation [game seconds per run] [runs]     (defaults: 124, 5)
 
 #include <algorithm>
 #include <chrono>
@@ -51,19 +51,24 @@ double memory_store_rate(double secs) {
     return frames * kFrame / seconds_since(t0);
 }
 
-// The same tank through the driver: a returning player's save, into the aquarium, then `secs`
-// game seconds with a tap every second.
-std::string tank_script(int secs) {
+// The same tank through the driver: a returning player's save, into the aquarium, then `minutes`
+// rounds of a feeding with a tap every second, the cooldown skipped on the wall clock, and the
+// feed button pressed again.
+constexpr int kRoundSeconds = 62;
+std::string tank_script(int minutes) {
     std::ostringstream s;
     s << "pref-int st_start01 1\npref-int tutorial 100\n"
-         "pref-int bust_on 1\npref-text count_t \"1000000\"\n";
+         "pref-int bust_on 1\npref-text count_t \"60\"\n";
     for (const char* key : {"kurage1_1_p", "kurage1_2_p", "kurage1_3_p", "kurage4_1_p",
                             "kurage4_2_p", "kurage4_3_p", "kurage6_1_p", "kurage6_2_p"})
         s << "pref-int " << key << " 2\n";
     s << "start\nframes 2\nclick start\nwait-scene main_s\n";
-    for (int i = 0; i < secs; ++i)
-        s << "tap 360 640\nframes 58\n";
-    s << "expect objects k_ 8\nexpect field bust_on 1\n";
+    for (int m = 0; m < minutes; ++m) {
+        for (int i = 0; i < 60; ++i)
+            s << "tap 360 640\nframes 58\n";
+        s << "frames 60\nclock +7200\nframes 60\nclick bust\n";
+    }
+    s << "frames 2\nexpect objects k_ 8\nexpect field bust_on 1\n";
     return s.str();
 }
 
@@ -91,7 +96,7 @@ double driver_run(const std::string& folder, const std::string& script, const nl
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int secs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
+    const int secs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 124;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     nl::GameHooks hooks;
@@ -103,9 +108,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("nerilune-bench-sim-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    constexpr int kShort = 5;
-    const std::string short_script = tank_script(kShort);
-    const std::string long_script = tank_script(kShort + secs);
+    const int rounds = std::max(1, secs / kRoundSeconds);
+    const std::string short_script = tank_script(0);
+    const std::string long_script = tank_script(rounds);
 
     // Alternating, so that drift in the machine's speed hits both alike.
     std::vector<double> memory, driver;
@@ -118,7 +123,7 @@ int main(int argc, char** argv) {
         const double a = driver_run(folder.string(), short_script, hooks);
         const double b = driver_run(folder.string(), long_script, hooks);
         if (a < 0 || b < 0) return 1;
-        driver.push_back(secs / std::max(1e-9, b - a));
+        driver.push_back(rounds * kRoundSeconds / std::max(1e-9, b - a));
     }
     std::filesystem::remove_all(folder);
 

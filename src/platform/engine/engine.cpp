@@ -594,12 +594,20 @@ void Engine::destroy_marked() {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
     }
-    const auto gone = [](Component* c) { return c->object_->destroying_; };
+    // The lists hold thousands of components and lose a few: the doomed ones are looked up by
+    // address, without visiting every component's object.
+    std::vector<Component*> doomed_components;
+    for (Object* o : doomed)
+        for (const auto& c : o->components_) doomed_components.push_back(c.get());
+    std::sort(doomed_components.begin(), doomed_components.end());
+    const auto gone = [&doomed_components](Component* c) {
+        return std::binary_search(doomed_components.begin(), doomed_components.end(), c);
+    };
     std::erase_if(components_, gone);
     std::erase_if(frame_hooks_, gone);
     std::erase_if(late_frame_hooks_, gone);
     std::erase_if(physics_hooks_, gone);
-    std::erase_if(start_queue_, [](Component* c) { return c->object_->destroying_; });
+    std::erase_if(start_queue_, gone);
     std::erase_if(wake_queue_, [](Object* o) { return o->destroying_; });
     std::erase_if(pending_, [](const Pending& p) { return p.owner->object_->destroying_; });
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroying_; });
