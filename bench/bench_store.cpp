@@ -1,6 +1,7 @@
-// Write latency of the preference store against the floor the disk sets: a 16-byte overwrite
-// plus fdatasync in the same folder, measured in the same run in alternating rounds so drift
-// in the disk's speed hits both alike.
+// Latency of the preference store against the floor the disk sets: a 16-byte overwrite plus
+// fdatasync in the same folder, measured in the same run in alternating rounds so drift in the
+// disk's speed hits both alike. A frame's writes reach the disk at its commit: one write and
+// its commit (an income tick), and the three related writes of a feeding's end with theirs.
 //
 //   bench_store [writes] [folder]     (defaults: 2000, a new folder under the current one)
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
         }
         return micros(Clock::now() - t0);
     };
-    // What the game does: a number, then a time as text, each under its own key.
+    // What the game does: a number, then a time as text, each under its own key, each frame
+    // committed.
     nl::Ticks now = nl::SystemClock().now();
     auto store_write = [&](int i) {
         const auto t0 = Clock::now();
@@ -92,6 +94,15 @@ int main(int argc, char** argv) {
         } else {
             prefs->set_text("startDateTime", nl::ticks_to_text(now += 10'000'000));
         }
+        prefs->commit();
+        return micros(Clock::now() - t0);
+    };
+    auto feeding_end = [&](int i) {
+        const auto t0 = Clock::now();
+        prefs->set_int("timmer_on", i % 2);
+        prefs->set_int("bust_on", 1 - i % 2);
+        prefs->set_text("count_t", i % 2 ? "60" : "59");
+        prefs->commit();
         return micros(Clock::now() - t0);
     };
 
@@ -100,7 +111,7 @@ int main(int argc, char** argv) {
         store_write(i);
     }
 
-    std::vector<double> raw, store, store_int, store_text;
+    std::vector<double> raw, store, store_int, store_text, frames3;
     constexpr int kRound = 100;
     for (int done = 0; done < writes; done += kRound) {
         const int n = std::min(kRound, writes - done);
@@ -111,6 +122,8 @@ int main(int argc, char** argv) {
             store.push_back(us);
             ((done + i) % 2 == 0 ? store_int : store_text).push_back(us);
         }
+        for (int i = 0; i < n / 2; ++i)
+            frames3.push_back(feeding_end(done + i));
     }
     ::close(fd);
 
@@ -122,8 +135,12 @@ int main(int argc, char** argv) {
     row("store write (all)", s);
     row("  store set_int", summarize(store_int));
     row("  store set_text", summarize(store_text));
+    const Summary f = summarize(frames3);
+    row("3 related writes, 1 commit", f);
     std::printf("%-26s %10.2f %10.2f %10.2f\n", "ratio store/raw", s.median / r.median,
                 s.p99 / r.p99, s.mean / r.mean);
+    std::printf("%-26s %10.2f %10.2f %10.2f\n", "ratio 3 writes/raw", f.median / r.median,
+                f.p99 / r.p99, f.mean / r.mean);
     for (const std::string& line : log.lines())
         std::printf("log: %s\n", line.c_str());
 
