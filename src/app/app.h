@@ -54,7 +54,8 @@ public:
     // Opens the store in the data folder (which must exist) unless the setup brings one, and
     // builds the engine; the game does not start until start().
     AppContext(const AppSetup& setup, GameHooks hooks);
-    // Ends as if the process were killed: no on_app_quit, nothing saved on the way out.
+    // Ends as if the process were killed between two frames: no on_app_quit; what the frames
+    // wrote is in the store already (each frame commits its writes).
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
