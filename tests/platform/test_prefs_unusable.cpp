@@ -107,13 +107,18 @@ std::string as_plain_user(const std::string& dir, const std::function<void(Findi
 
 struct ReadOnlyCase {
     const char* name;
-    bool folder;  // the folder read-only, else the file
+    bool folder;   // the folder read-only, else the file
+    bool journal;  // a crash left the last commit in the journal
 };
 
 class ReadOnly : public UnusableStore, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(ReadOnly, TheSaveIsReadPlayGoesOnInMemoryAndIsWrittenOnceItCan) {
-    make_save(4321);
+    make_save(4000);
+    if (GetParam().journal)
+        crash_after_commit(path_, 4321);
+    else
+        make_save(4321);
     const std::string before = read_all(path_);
     const bool folder = GetParam().folder;
     const std::string target = folder ? dir_ : path_;
@@ -144,8 +149,10 @@ TEST_P(ReadOnly, TheSaveIsReadPlayGoesOnInMemoryAndIsWrittenOnceItCan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnly,
-                         ::testing::Values(ReadOnlyCase{"Folder", true},
-                                           ReadOnlyCase{"File", false}),
+                         ::testing::Values(ReadOnlyCase{"Folder", true, false},
+                                           ReadOnlyCase{"File", false, false},
+                                           ReadOnlyCase{"FolderWithJournal", true, true},
+                                           ReadOnlyCase{"FileWithJournal", false, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UnusableStore, AFullDiskKeepsTheWritesAndWritesThemOnceThereIsRoom) {

@@ -683,6 +683,8 @@ std::optional<std::string> set_aside_stray_journal(const std::string& path, Log&
     const std::string wal = path + "-wal";
     const bool wal_there = file_exists(wal), shm_there = file_exists(path + "-shm");
     if (!wal_there && !shm_there) return std::nullopt;
+    // In a folder that cannot be written nothing can be moved, and the store is only read.
+    if (::access(folder_of(path).c_str(), W_OK) != 0) return std::nullopt;
     std::string why;
     if (file_length(path) <= 0) {
         why = "a journal without its store";
