@@ -1,4 +1,7 @@
 // The script driver's runner: executes the commands read by the parser against a live app.
+//
+// Sections: Comparing (expected values, quoting); the temporary data folder; Running (the app's
+// start and frames, the commands, the expectations, the dumps).
 #include "app/script.h"
 
 #include <stdlib.h>

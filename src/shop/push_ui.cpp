@@ -1,3 +1,8 @@
+// The main screen's and the shops' click handler.
+//
+// Sections: the button table (push buttons, menu and panels, viewing mode, feeding, outside
+// addresses, scene changes, shop choices and purchases, naming, store-page prompt, other apps);
+// Sounds, panels and the push zones; Return all; Purchases; Naming.
 #include "shop/push_ui.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // The shop and the roster on the real scenes: the buttons' guards and locks, purchases and what
 // they save in which order, the tank roster, naming and renaming, labels and tank stepping.
+//
+// Sections: the fixture; Guards and locks; Purchases; The roster; Naming; Labels and tank
+// stepping.
 #include <gtest/gtest.h>
 
 #include <string>
