@@ -533,6 +533,7 @@ private:
     // The components whose class overrides on_frame, on_late_frame, on_physics_step.
     std::vector<Component*> frame_hooks_, late_frame_hooks_, physics_hooks_;
     std::vector<Object*> wake_queue_;
+    std::vector<Object*> marked_;  // destroyed since the last end of a frame, not yet freed
     std::vector<Component*> start_queue_;
     std::vector<Pending> pending_;
     std::vector<Running> running_;

@@ -195,6 +195,7 @@ void Object::destroy() {
     if (destroying_) return;
     destroying_ = true;
     engine_.any_destroy_ = true;
+    engine_.marked_.push_back(this);
     for (Object* ch : children_) ch->destroy();
 }
 
@@ -574,19 +575,21 @@ void Engine::destroy_marked() {
     // Re-entered from an on_destroy (a scene load, say): the outer pass picks up the new marks.
     if (!any_destroy_ || tearing_down_) return;
     tearing_down_ = true;
-    // An on_destroy may destroy further objects; they are torn down in the same pass.
+    // An on_destroy may destroy further objects; they are torn down in the same pass. The
+    // marked objects are kept apart, so that no pass looks at the thousand that live on.
+    std::vector<Object*> doomed;
     while (any_destroy_) {
         any_destroy_ = false;
         std::vector<Object*> batch;
-        for (auto& o : objects_)
-            if (o->destroying_ && !o->torn_down_) batch.push_back(o.get());
-        for (Object* o : batch) destroy_now(*o);
+        batch.swap(marked_);
+        // In creation order, as they were made.
+        std::sort(batch.begin(), batch.end(), [](Object* a, Object* b) { return a->id_ < b->id_; });
+        for (Object* o : batch)
+            if (!o->torn_down_) destroy_now(*o);
+        doomed.insert(doomed.end(), batch.begin(), batch.end());
     }
     tearing_down_ = false;
     sweep_sequences();
-    std::vector<Object*> doomed;
-    for (auto& o : objects_)
-        if (o->destroying_) doomed.push_back(o.get());
     // Detach from surviving parents, then free.
     for (Object* o : doomed) {
         if (o->parent_ && !o->parent_->destroying_) {
@@ -609,8 +612,11 @@ void Engine::destroy_marked() {
     std::erase_if(physics_hooks_, gone);
     std::erase_if(start_queue_, gone);
     std::erase_if(wake_queue_, [](Object* o) { return o->destroying_; });
-    std::erase_if(pending_, [](const Pending& p) { return p.owner->object_->destroying_; });
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroying_; });
+    std::erase_if(pending_, [&](const Pending& p) { return gone(p.owner); });
+    std::sort(doomed.begin(), doomed.end());
+    std::erase_if(objects_, [&doomed](const std::unique_ptr<Object>& o) {
+        return std::binary_search(doomed.begin(), doomed.end(), o.get());
+    });
 }
 
 void Engine::register_scene(std::string name, SceneBuilder build) {
