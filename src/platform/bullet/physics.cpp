@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace nl {
@@ -127,6 +128,11 @@ private:
 
     Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    // A ball against a box, the commonest pair here (every jellyfish against the glass and the
+    // push zones): solved directly instead of by Bullet's general convex algorithm, which its
+    // default set-up uses for it. They outlive the dispatcher that points at them.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphere_box_;
+    btSphereBoxCollisionAlgorithm::CreateFunc box_sphere_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -188,6 +194,19 @@ BulletWorld::BulletWorld(Engine& engine)
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())) {
+    box_sphere_.m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &sphere_box_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                             &box_sphere_);
+    // And for the triggers' overlap queries.
+    dispatcher_->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                 &sphere_box_);
+    dispatcher_->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                 &box_sphere_);
+    // Only moving bodies have their bounds refreshed each step; a wall or a zone moved by game
+    // code has its own refreshed there and then (push_pose).
+    world_->setForceUpdateAllAabbs(false);
     // Gravity is part of our own velocity update.
     world_->setGravity(btVector3(0, 0, 0));
     // Bodies pressed into one another are eased apart by moving them, never by speeding them
@@ -336,6 +355,8 @@ void BulletWorld::build(BulletEntry& e) {
         int flags = obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
+        // Never moved by the world, so its bounds need no refreshing each step.
+        obj->setActivationState(ISLAND_SLEEPING);
         obj->setUserPointer(&e);
         if (c) set_material(*obj, *c);
         e.kinematic = false;
@@ -348,6 +369,9 @@ void BulletWorld::build(BulletEntry& e) {
                 e.bt.get(), btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
+        // Bounds with the margin in which contacts are found before they touch, as a refresh
+        // would give them.
+        world_->updateSingleAabb(e.bt.get());
     }
 }
 
