@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/desktop_share.h"
 #include "app/save_notice.h"
 
 #ifdef NERILUNE_HAVE_PHYSICS
@@ -64,6 +65,15 @@ bool AppContext::open_window(const DisplayOptions& options, std::string& error) 
     }
     if (!display_) return false;
     engine_->set_renderer(display_.get());
+    Display* d = display_.get();
+    device_.capture_screen = [d](const std::string& path) { return d->save_screenshot(path); };
+    device_.set_busy = [d](bool on) { d->set_busy(on); };
+    // Scripts keep their own share service, which only logs.
+    if (!device_.share)
+        device_.share = [this](const ShareRequest& r) {
+            share_on_desktop(r, *engine_, display_.get(),
+                             hooks_.display_japanese && hooks_.display_japanese(device_));
+        };
     return true;
 }
 

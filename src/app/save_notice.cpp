@@ -57,6 +57,14 @@ void show_save_notice(Engine& e, const std::string& kept_as, bool japanese) {
     make_notice(e, "save_notice", text, 48, SaveNotice::kSeconds);
 }
 
+void show_share_notice(Engine& e, const std::string& path, bool japanese) {
+    remove_named(e, "share_notice");
+    const std::string text = japanese ? "しゃしんを ほぞんしました。\n" + path + "\n（場所をコピーしました）"
+                                      : "The picture is saved:\n" + path +
+                                            "\n(its place is on the clipboard)";
+    make_notice(e, "share_notice", text, kBelowTheTankBar, 6.0);
+}
+
 std::string cannot_save_text(SaveState state, bool japanese) {
     const auto say = [japanese](const char* jpn, const char* eng) {
         return std::string(japanese ? jpn : eng);

@@ -41,6 +41,8 @@ private:
 // Puts the notice on screen, in Japanese or English; `kept_as` is the path the unreadable file
 // was moved to.
 void show_save_notice(Engine& e, const std::string& kept_as, bool japanese);
+// A short notice that a shared picture was kept at `path`, which is on the clipboard.
+void show_share_notice(Engine& e, const std::string& path, bool japanese);
 // Starts watching the store; a store that cannot save is told at once.
 void watch_saving(Engine& e, JapaneseQuery japanese);
 // What the player is told while the store is in `state`; empty for SaveState::saving.

@@ -206,6 +206,19 @@ Object* haichi::serchTag(Object* nowObj, const std::string& tagName) const {
     return chosen;
 }
 
+void haichi::cap_f() {
+    if (cap_b) cap_b->set_active(false);
+    invoke(&haichi::fal, 2.0);
+}
+
+void haichi::cap_t() {
+    if (cap_b) cap_b->set_active(true);
+}
+
+void haichi::fal() {
+    if (score* s = score_ ? score_ : score::find(engine())) s->cap = false;
+}
+
 void haichi::tap_s() {
     if (tap_se) se_i = &engine().instantiate(tap_se);
 }

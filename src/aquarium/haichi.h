@@ -113,6 +113,12 @@ public:
     void timmer_on();
     void timmer_eff();
 
+    // The capture button: hidden while a picture is taken (cap_f, which lets presses in again
+    // 2 s later through fal) and shown again when it has been handed over (cap_t).
+    void cap_f();
+    void cap_t();
+    void fal();
+
     // Tutorial steps; their panels come with the tutorial.
     void tuto1m() {}
     void tuto2m() {}

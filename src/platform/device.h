@@ -12,6 +12,7 @@
 namespace nl {
 
 class AudioOutput;
+struct ShareRequest;
 
 // Local wall-clock time as a tick count: 100 ns intervals since 0001-01-01 00:00:00
 // (proleptic Gregorian), no time zone attached. This is the form saved games store.
@@ -141,6 +142,12 @@ struct Device {
     // Opens an outside address in the browser (xdg-open, no shell); headless runs only log it.
     std::function<void(const std::string&)> open_url;
     AudioOutput* audio = nullptr;
+    // The screen, when there is one: writes the last frame's picture as a PNG at `path` (false
+    // when it cannot), and shows or hides the small busy indicator.
+    std::function<bool(const std::string& path)> capture_screen;
+    std::function<void(bool)> set_busy;
+    // The share service (platform/share.h).
+    std::function<void(const ShareRequest&)> share;
 };
 
 }  // namespace nl

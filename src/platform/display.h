@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace nl {
 
@@ -28,13 +30,26 @@ struct DisplayOptions {
     bool limit_frame_rate = false;
 };
 
+// What a component may draw in the immediate-mode overlay, in logical screen units. Labels are
+// rich text: <size=N>...</size> sets the text's height, <b>...</b> is bold.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    // A button at a fixed place; true in the frame it is clicked.
+    virtual bool button_at(std::string_view label, Rect r) = 0;
+    // The next button of a vertical layout down the left of the screen, `height` tall.
+    virtual bool button(std::string_view label, float height) = 0;
+    // A gap in that layout.
+    virtual void space(float height) = 0;
+};
+
 // A component that draws in the immediate-mode overlay (Dear ImGui) in every frame while its
-// object is active: the window calls draw_overlay() between the overlay's frame start and end,
-// in logical screen units. Headless runs never call it.
+// object is active: the window calls draw_overlay() between the overlay's frame start and end.
+// Headless runs never call it.
 class OverlayDrawer {
 public:
     virtual ~OverlayDrawer() = default;
-    virtual void draw_overlay() = 0;
+    virtual void draw_overlay(Overlay& overlay) = 0;
 };
 
 class Display : public Renderer {
@@ -49,6 +64,8 @@ public:
     virtual bool save_screenshot(const std::string& path) = 0;
     // The small spinning busy indicator drawn over everything.
     virtual void set_busy(bool on) = 0;
+    // Puts a text on the desktop's clipboard; false when there is none.
+    virtual bool set_clipboard_text(const std::string& /*text*/) { return false; }
     // The last frame's logical 720 x 1280 picture, RGBA, top row first; false before the
     // first frame.
     virtual bool read_pixels(std::vector<std::uint8_t>& /*rgba*/) { return false; }

@@ -6,6 +6,7 @@
 #include "platform/effects.h"
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
+#include "scenes/share_button.h"
 #include "scenes/skin.h"
 #include "scenes/sound_panels.h"
 #include "shop/f_name.h"
@@ -92,6 +93,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     push_ui& re_kan = round_button(e, "re_kan", {610, 1168, 90, 90}, &cap, "back", kBlue);
     re_kan.ui_top = &top;
     re_kan.cap = &cap;
+    build_capture_button(e, h, cap);
 
     // --- the panels, over everything the main screen has
     Panel menu = modal(e, "config_panel", {70, 250, 580, 760});

@@ -460,16 +460,12 @@ TEST_F(Window, HiddenObjectsAreNotDrawn) {
     (void)shown;
 }
 
-class Overlay final : public Component, public OverlayDrawer {
+class TakeButton final : public Component, public OverlayDrawer {
 public:
     int calls = 0;
-    void draw_overlay() override {
+    void draw_overlay(Overlay& overlay) override {
         ++calls;
-        ImGui::SetNextWindowPos(ImVec2(100, 1000));
-        ImGui::SetNextWindowSize(ImVec2(300, 120));
-        ImGui::Begin("overlay", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::Button("Take", ImVec2(260, 60));
-        ImGui::End();
+        overlay.button_at("<size=30><b>Take</b></size>", Rect{120, 1030, 260, 60});
     }
 };
 
@@ -477,10 +473,10 @@ TEST_F(Window, OverlayDrawersAreCalledEachFrameAndDrawnOnTop) {
     ASSERT_NO_FATAL_FAILURE(open());
     frames(1);
     const float empty = picture().mean_luma(100, 1000, 300, 120);
-    Overlay* overlay = nullptr;
+    TakeButton* overlay = nullptr;
     {
         Engine::BuildScope scope(*engine);
-        overlay = &engine->create("capture_b").add<Overlay>();
+        overlay = &engine->create("capture_b").add<TakeButton>();
     }
     frames(3);
     EXPECT_EQ(overlay->calls, 3);

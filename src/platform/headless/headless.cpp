@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/share.h"
+
 namespace nl {
 
 void FrameClock::advance_frames(std::int64_t frames) {
@@ -29,6 +31,7 @@ Device make_headless_device(FrameClock& clock, const HeadlessAnswers& answers, L
     d.system_language = [&answers] { return answers.language; };
     d.network_reachable = [&answers] { return answers.network; };
     d.open_url = [&log](const std::string& url) { log.write(open_url_log_line(url)); };
+    d.share = [&log](const ShareRequest& r) { log.write(share_log_line(r)); };
     return d;
 }
 

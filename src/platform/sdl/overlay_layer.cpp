@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/shaders.h"
@@ -23,6 +25,72 @@ void draw_debug_panel(const DebugInfo& info) {
     ImGui::Text("%d meshes  %d sprites  %d ui quads", info.meshes, info.sprites, info.ui_quads);
     ImGui::Text("%zu objects  %zu glyphs", info.objects, info.glyphs);
     ImGui::End();
+}
+
+namespace {
+
+// A rich-text label as ImGui shows it: the tags taken out, the first <size=N> as the text's
+// height (ImGui has one font; bold is left to it).
+struct Plain {
+    std::string text;
+    float size = 0.0f;
+};
+Plain plain(std::string_view rich) {
+    Plain out;
+    for (std::size_t i = 0; i < rich.size();) {
+        if (rich[i] == '<') {
+            const std::size_t end = rich.find('>', i);
+            if (end != std::string_view::npos) {
+                const std::string_view tag = rich.substr(i + 1, end - i - 1);
+                if (tag.starts_with("size=") && out.size == 0.0f)
+                    out.size = static_cast<float>(std::atof(std::string(tag.substr(5)).c_str()));
+                i = end + 1;
+                continue;
+            }
+        }
+        out.text += rich[i++];
+    }
+    return out;
+}
+
+bool sized_button(std::string_view label, ImVec2 size) {
+    const Plain p = plain(label);
+    const float base = ImGui::GetFont()->FontSize;
+    ImGui::SetWindowFontScale(p.size > 0.0f && base > 0.0f ? p.size / base : 1.0f);
+    const bool clicked = ImGui::Button(p.text.c_str(), size);
+    ImGui::SetWindowFontScale(1.0f);
+    return clicked;
+}
+
+}  // namespace
+
+GameOverlay::GameOverlay() {
+    ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(720, 1280), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.0f);
+    ImGui::Begin("game", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground);
+}
+
+GameOverlay::~GameOverlay() {
+    ImGui::End();
+}
+
+bool GameOverlay::button_at(std::string_view label, Rect r) {
+    const ImVec2 keep = ImGui::GetCursorPos();
+    ImGui::SetCursorPos(ImVec2(r.x, r.y));
+    const bool clicked = sized_button(label, ImVec2(r.w, r.h));
+    ImGui::SetCursorPos(keep);
+    return clicked;
+}
+
+bool GameOverlay::button(std::string_view label, float height) {
+    return sized_button(label, ImVec2(240.0f, height));
+}
+
+void GameOverlay::space(float height) {
+    ImGui::Dummy(ImVec2(1.0f, height));
 }
 
 OverlayLayer::~OverlayLayer() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/math.h"
 
 struct ImGuiContext;
@@ -32,6 +33,19 @@ struct DebugInfo {
 };
 // Inside an overlay frame: a small panel with the frame's figures.
 void draw_debug_panel(const DebugInfo& info);
+
+// Inside an overlay frame: the game's overlay drawing, on one borderless window over the
+// screen. Made and ended within the frame.
+class GameOverlay final : public Overlay {
+public:
+    GameOverlay();
+    ~GameOverlay() override;
+    GameOverlay(const GameOverlay&) = delete;
+    GameOverlay& operator=(const GameOverlay&) = delete;
+    bool button_at(std::string_view label, Rect r) override;
+    bool button(std::string_view label, float height) override;
+    void space(float height) override;
+};
 
 class OverlayLayer {
 public:

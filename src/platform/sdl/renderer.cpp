@@ -322,8 +322,11 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
     if (!drawers.empty() || show_debug) {
         const FrameStats before = stats_;
         overlay_.frame(overlay_input, scale_, tw, th, [&] {
-            for (OverlayDrawer* d : drawers)
-                d->draw_overlay();
+            if (!drawers.empty()) {
+                GameOverlay game;
+                for (OverlayDrawer* d : drawers)
+                    d->draw_overlay(game);
+            }
             if (show_debug) {
                 draw_debug_panel({before.draw_calls, before.meshes, before.sprites, before.ui_quads,
                                   engine.delta_time(), atlas_.glyph_count(),

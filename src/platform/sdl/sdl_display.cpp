@@ -82,6 +82,9 @@ public:
     }
 
     void set_busy(bool on) override { busy_ = on; }
+    bool set_clipboard_text(const std::string& text) override {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    }
 
 private:
     Vec2 to_logical(float window_x, float window_y) const;
