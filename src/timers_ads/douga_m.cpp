@@ -21,7 +21,7 @@ void douga_m::keisan() {
         if (n == 1) tes_timer7_->time_serch();
     } else if (n == 0) {
         tes_timer7_->reset2();
-        if (count) count->text = "0";
+        if (count) count->text = std::to_string(n);  // "0"
         if (douga_b) douga_b->set_active(true);
         if (tes_timer6_) tes_timer6_->time_serch();
     }
