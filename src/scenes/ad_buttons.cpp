@@ -62,11 +62,12 @@ Object& add_video_button(Engine& e, Object& parent, Rect r) {
     sw.objENG = &en;
 
     // While no video is left: the button and its count under a dark glass with the countdown.
-    Object& cover = add_ui(e, "douga_b", Rect{-8, -8, w, r.h + 62}, &b);
+    const float cw = r.w + 32.0f;
+    Object& cover = add_ui(e, "douga_b", Rect{-16, -8, cw, r.h + 62}, &b);
     cover.add<Image>(ImageStyle::panel, kCover);
-    text(add_ui(e, "douga_caption", Rect{0, 24, w, 32}, &cover),
-         by_language(e.device(), "つぎの動画まで", "Next video in"), 19.0f, kCaption);
-    Object& clock = add_ui(e, "douga_timer", Rect{0, 62, w, 44}, &cover);
+    text(add_ui(e, "douga_caption", Rect{0, 26, cw, 30}, &cover),
+         by_language(e.device(), "つぎの動画まで", "Next video in"), 17.0f, kCaption);
+    Object& clock = add_ui(e, "douga_timer", Rect{0, 62, cw, 44}, &cover);
     text(clock, "", 30.0f, kCount).bold = true;
     auto& timer6 = clock.add<tes_timer6>();
     cover.set_active(false);

@@ -1,6 +1,6 @@
 // Pictures of the look, for people to look at: every background with a mixed tank in the real
-// aquarium, four tanks after one, five and ten minutes, every kind alone close up, and the
-// title screen. Needs a display (xvfb-run).
+// aquarium, four tanks after one, five and ten minutes, every kind alone close up, the title
+// screen, and the ads over the aquarium. Needs a display (xvfb-run).
 //
 //   nerilune_gallery OUT_DIR [--only NAME]
 //
@@ -211,6 +211,34 @@ bool loading_picture(const std::string& out) {
     return shoot(game, out + "/loading.png");
 }
 
+// The ads the simulated networks draw over the aquarium: the video's card, and the video
+// button under its cover with the refill countdown once both videos are used.
+bool ads_pictures(const std::string& out, const char* language, const char* suffix) {
+    Game game(language);
+    testing::save_finished_tutorial(game.prefs(), kTanks[0]);
+    game.prefs().set_int("score_point", 24680);
+    game.set_network(true);
+    if (!game.open("gallery")) return false;
+    game.frame();
+    game.engine().load_scene_now("main_s");
+    game.frames(60 * 2);
+    auto click = [&](const char* name) {
+        if (Object* o = game.engine().find(name)) game.ui().click(*o);
+    };
+    click("more_game");
+    game.frames(60 * 4);
+    bool ok = shoot(game, out + "/ad_video" + suffix + ".png");
+    game.frames(60 * 27);
+    click("ad_close");
+    game.frames(60);
+    click("more_game");
+    game.frames(60 * 31);
+    click("ad_close");
+    game.frames(60 * 3);
+    ok = shoot(game, out + "/ad_cover" + suffix + ".png") && ok;
+    return ok;
+}
+
 bool title_picture(const std::string& out) {
     Game game("English");
     if (!game.open("gallery")) return false;
@@ -244,5 +272,7 @@ int main(int argc, char** argv) {
     if (wanted("title")) ok = title_picture(out) && ok;
     if (wanted("skin")) ok = skin_picture(out) && ok;
     if (wanted("loading")) ok = loading_picture(out) && ok;
+    if (wanted("ads")) ok = ads_pictures(out, "English", "") && ok;
+    if (wanted("ads_ja")) ok = ads_pictures(out, "Japanese", "_ja") && ok;
     return ok ? 0 : 1;
 }

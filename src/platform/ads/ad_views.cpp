@@ -128,7 +128,7 @@ AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& con
     e.keep_across_scenes(root);
     root.add<Image>(ImageStyle::plain, kBackdrop);
 
-    Object& panel = ui(e, "ad_panel", Rect{60, 230, 600, 820}, &root);
+    Object& panel = ui(e, "ad_panel", Rect{60, 250, 600, 760}, &root);
     panel.add<Image>(ImageStyle::panel, kGlass);
     add_panel_states(panel.add<Animator>());
     badge(e, panel, Rect{30, 30, 96, 44}, japanese);
@@ -144,7 +144,7 @@ AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& con
     Object& title = ui(e, "ad_title", Rect{30, 420, 540, 70}, &panel);
     label(title, japanese ? content.title_j : content.title_e, 50.0f, kText).bold = true;
     Object& text = ui(e, "ad_text", Rect{30, 500, 540, 60}, &panel);
-    label(text, japanese ? content.text_j : content.text_e, 30.0f, kSoftText);
+    label(text, japanese ? content.text_j : content.text_e, 28.0f, kSoftText);
 
     AdCard& card = root.add<AdCard>();
     card.kind = kind;
@@ -152,11 +152,11 @@ AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& con
     card.japanese = japanese;
     card.countdown = &count_label;
     if (kind == CardKind::rewarded) {
-        Object& gauge = ui(e, "ad_progress", Rect{60, 620, 480, 24}, &panel);
+        Object& gauge = ui(e, "ad_progress", Rect{60, 600, 480, 24}, &panel);
         Image& g = gauge.add<Image>(ImageStyle::gauge, kGauge);
         g.fill = 0.0f;
         card.progress = &g;
-        Object& note = ui(e, "ad_note", Rect{30, 670, 540, 110}, &panel);
+        Object& note = ui(e, "ad_note", Rect{30, 650, 540, 80}, &panel);
         card.note = &label(note,
                            japanese ? "最後まで見ると報酬がもらえます"
                                     : "Watch to the end to earn your reward",
