@@ -2,7 +2,7 @@
 // aquarium, four tanks after one, five and ten minutes, every kind alone close up, the title
 // screen, and the ads over the aquarium. Needs a display (xvfb-run).
 //
-//   nerilune_gallery OUT_DIR [--only NAME]
+//   nerilune_gallery OUT_DIR [--only NAME]   (NAME ads_ja: the ads in Japanese)
 //
 // The clock and the frame step are fixed, so the same build gives the same pictures.
 #include <algorithm>
@@ -218,23 +218,26 @@ bool ads_pictures(const std::string& out, const char* language, const char* suff
     testing::save_finished_tutorial(game.prefs(), kTanks[0]);
     game.prefs().set_int("score_point", 24680);
     game.set_network(true);
+    // Short videos, so that a picture does not wait half a minute of software rendering.
+    game.ad_settings().video_seconds = 2.0;
+    game.ad_settings().load_seconds = 0.2;
     if (!game.open("gallery")) return false;
     game.frame();
     game.engine().load_scene_now("main_s");
-    game.frames(60 * 2);
+    game.frames(30);
     auto click = [&](const char* name) {
         if (Object* o = game.engine().find(name)) game.ui().click(*o);
     };
     click("more_game");
-    game.frames(60 * 4);
+    game.frames(40);
     bool ok = shoot(game, out + "/ad_video" + suffix + ".png");
-    game.frames(60 * 27);
+    game.frames(100);
     click("ad_close");
-    game.frames(60);
+    game.frames(20);
     click("more_game");
-    game.frames(60 * 31);
+    game.frames(140);
     click("ad_close");
-    game.frames(60 * 3);
+    game.frames(40);
     ok = shoot(game, out + "/ad_cover" + suffix + ".png") && ok;
     return ok;
 }
@@ -273,6 +276,7 @@ int main(int argc, char** argv) {
     if (wanted("skin")) ok = skin_picture(out) && ok;
     if (wanted("loading")) ok = loading_picture(out) && ok;
     if (wanted("ads")) ok = ads_pictures(out, "English", "") && ok;
-    if (wanted("ads_ja")) ok = ads_pictures(out, "Japanese", "_ja") && ok;
+    // The same in Japanese, on request only: software rendering of the aquarium is slow.
+    if (only == "ads_ja") ok = ads_pictures(out, "Japanese", "_ja") && ok;
     return ok ? 0 : 1;
 }

@@ -52,6 +52,8 @@ public:
     void set_network(bool reachable) {
         setup_.device.network_reachable = [reachable] { return reachable; };
     }
+    // Before open(): how the simulated ad networks fill and how long their ads run.
+    ads::SimulatedSettings& ad_settings() { return setup_.ads; }
 
     // Opens the window (0 x 0: the default size) and starts the game on its first scene; false,
     // saying why on standard error, when there is no window.
