@@ -31,6 +31,8 @@ AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     }
     engine_ = std::make_unique<Engine>(*store_, device_);
     engine_->random().reseed(setup.seed);
+    ads_ = ads::make_simulated_networks(*engine_, setup.ads);
+    device_.ads = ads_.get();
     ui_ = std::make_unique<UiSystem>(*engine_);
     engine_->set_input_system(ui_.get());
 #ifdef NERILUNE_HAVE_PHYSICS
@@ -42,6 +44,8 @@ AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
 AppContext::~AppContext() {
     // Objects go first: their components still reach the world, the UI and the store.
     engine_->shutdown();
+    device_.ads = nullptr;
+    ads_.reset();
     engine_->set_renderer(nullptr);
     display_.reset();
     engine_->set_physics(nullptr);

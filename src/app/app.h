@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/display.h"
@@ -47,6 +48,8 @@ struct AppSetup {
     // A store the caller keeps and that outlives the context (tests and benches keep theirs in
     // memory); none: the store file in the data folder.
     Prefs* store = nullptr;
+    // The desktop's simulated ad networks: how they fill and how long their ads run.
+    ads::SimulatedSettings ads;
 };
 
 inline constexpr const char* kStoreFileName = "nerilune.db";
@@ -90,6 +93,7 @@ private:
     Prefs* store_ = nullptr;
     std::string moved_aside_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ads::Networks> ads_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;
     LookLibrary looks_;  // outlives the display that draws from it

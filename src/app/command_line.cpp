@@ -26,6 +26,10 @@ std::string usage_text() {
                "                   (Japanese, English, French, ...); default: from the locale\n"
                "  --seed N         seed of the random generator; default for scripts: 1, so\n"
                "                   runs repeat; for play: a new one each run\n"
+               "  --ads MODE       the simulated ad networks: simulated (they fill; the\n"
+               "                   default), off (no ad network) or failing (every load fails)\n"
+               "  --network on|off what the game is told about the network; default: the\n"
+               "                   system's answer (an interface with a default route)\n"
                "  --fullscreen     open the window full screen\n"
                "  --verbose        write the debug log to standard error too\n"
                "  --help           show this text\n"
@@ -44,7 +48,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out,
             flag.resize(eq);
         }
         const bool takes_value =
-            flag == "--script" || flag == "--data-dir" || flag == "--language" || flag == "--seed";
+            flag == "--script" || flag == "--data-dir" || flag == "--language" || flag == "--seed" ||
+            flag == "--ads" || flag == "--network";
         if (inline_value && !takes_value) {
             error = flag + " takes no value";
             return false;
@@ -78,6 +83,18 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             }
             out.seed = n;
+        } else if (flag == "--ads") {
+            out.ads = ads::parse_simulated_mode(value);
+            if (!out.ads) {
+                error = "--ads needs simulated, off or failing, not \"" + value + "\"";
+                return false;
+            }
+        } else if (flag == "--network") {
+            if (value != "on" && value != "off") {
+                error = "--network needs on or off, not \"" + value + "\"";
+                return false;
+            }
+            out.network = value == "on";
         } else if (flag == "--window") {
             out.window = true;
         } else if (flag == "--verbose") {
@@ -113,6 +130,8 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     so.data_dir = cl.data_dir;
     so.language = cl.language;
     so.seed = cl.seed;
+    so.ads = cl.ads;
+    so.network = cl.network;
     so.window = cl.window;
     so.fullscreen = cl.fullscreen;
     so.verbose = cl.verbose;

@@ -1,5 +1,3 @@
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -60,19 +58,6 @@ void open_url_outside(const std::string& url, Log& log) {
     }).detach();
 }
 
-bool network_looks_reachable() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return true;  // cannot tell: let the game try
-    bool up = false;
-    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-        if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK)) continue;
-        if (!(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) continue;
-        up = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;
-    }
-    freeifaddrs(list);
-    return up;
-}
-
 int run_play(const CommandLine& cl, const GameHooks& hooks) {
     const std::string data_dir = cl.data_dir.empty() ? default_data_dir() : cl.data_dir;
     if (data_dir.empty() || !make_dirs(data_dir)) {
@@ -99,7 +84,13 @@ int run_play(const CommandLine& cl, const GameHooks& hooks) {
     setup.device.system_language = [language] {
         return language.empty() ? system_language_from_environment() : language;
     };
-    setup.device.network_reachable = network_looks_reachable;
+    if (cl.network) {
+        const bool on = *cl.network;
+        setup.device.network_reachable = [on] { return on; };
+    } else {
+        setup.device.network_reachable = network_reachable_now;
+    }
+    if (cl.ads) setup.ads.mode = *cl.ads;
     setup.device.open_url = [&log](const std::string& url) { open_url_outside(url, log); };
     setup.seed = cl.seed ? *cl.seed
                          : (std::uint64_t{std::random_device{}()} << 32) ^

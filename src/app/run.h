@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/ads/simulated_ads.h"
 
 namespace nl {
 
@@ -15,6 +16,8 @@ struct CommandLine {
     std::string data_dir;
     std::string language;
     std::optional<std::uint64_t> seed;
+    std::optional<ads::SimulatedMode> ads;
+    std::optional<bool> network;  // none: ask the system
     bool window = false;
     bool verbose = false;
     bool fullscreen = false;
@@ -30,9 +33,7 @@ std::string usage_text();
 int run_app(int argc, char** argv, const GameHooks& hooks);
 int run_play(const CommandLine& cl, const GameHooks& hooks);
 
-// Play's outside services: the browser through xdg-open (no shell), and a cheap look at the
-// network interfaces.
+// Play's browser: xdg-open started directly, no shell.
 void open_url_outside(const std::string& url, Log& log);
-bool network_looks_reachable();
 
 }  // namespace nl

@@ -134,6 +134,7 @@ private:
     Log log_;  // one log for the whole script, restarts included
     FrameClock clock_;
     HeadlessAnswers answers_;
+    ads::SimulatedMode ads_mode_ = ads::SimulatedMode::simulated;
     std::uint64_t seed_ = 1;
     std::vector<std::pair<std::string, FieldValue>> initial_prefs_;
     std::unique_ptr<AppContext> app_;
@@ -170,6 +171,8 @@ int ScriptRun::run() {
         answers_.language =
             opt_.language.empty() ? system_language_from_environment() : opt_.language;
         seed_ = opt_.seed.value_or(1);
+        ads_mode_ = opt_.ads.value_or(ads::SimulatedMode::simulated);
+        answers_.network = opt_.network.value_or(true);
 
         for (const Command& c : script) {
             cmd_ = &c;
@@ -205,6 +208,7 @@ void ScriptRun::start_app() {
     AppSetup setup;
     setup.device = make_headless_device(clock_, answers_, log_, data_dir_);
     setup.seed = seed_;
+    setup.ads.mode = ads_mode_;
     setup.open_display = opt_.open_display;
     app_ = std::make_unique<AppContext>(setup, hooks_);
     if (opt_.window) {
@@ -290,6 +294,10 @@ void ScriptRun::execute(const Command& c) {
             break;
         case Op::network:
             answers_.network = c.flag;
+            break;
+        case Op::ads:
+            before_start("ads");
+            ads_mode_ = static_cast<ads::SimulatedMode>(c.n);
             break;
         case Op::clock_set:
             before_start("clock TIME");  // later, clock +SECONDS jumps it

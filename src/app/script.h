@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "platform/ads/simulated_ads.h"
 
 namespace nl {
 
@@ -17,6 +18,8 @@ struct ScriptOptions {
     std::string data_dir;  // empty: a fresh temporary folder, removed when the run ends
     std::string language;  // empty: from the environment; the script's `language` wins
     std::optional<std::uint64_t> seed;  // default 1, so that runs repeat
+    std::optional<ads::SimulatedMode> ads;  // the script's `ads` wins
+    std::optional<bool> network;            // default on; the script's `network` wins
     bool window = false;
     bool fullscreen = false;
     bool verbose = false;

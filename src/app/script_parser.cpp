@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/ads/simulated_ads.h"
+
 namespace nl {
 
 namespace {
@@ -238,6 +240,14 @@ const CommandRow kCommands[] = {
              throw std::string("expected: network on|off");
          c.op = Op::network;
          c.flag = a[1].text == "on";
+     }},
+    {"ads",
+     [](const Args& a, Command& c) {
+         a.need(1, "ads simulated|off|failing");
+         const auto mode = ads::parse_simulated_mode(a[1].text);
+         if (!mode) throw std::string("expected: ads simulated|off|failing");
+         c.op = Op::ads;
+         c.n = static_cast<std::int64_t>(*mode);
      }},
     {"start", [](const Args& a, Command& c) { read_no_args(a, c, Op::start); }},
     {"restart", [](const Args& a, Command& c) { read_no_args(a, c, Op::restart); }},

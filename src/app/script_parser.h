@@ -40,6 +40,7 @@ enum class Op {
     pref_int,
     pref_text,
     network,
+    ads,
     // Running the app.
     start,
     restart,

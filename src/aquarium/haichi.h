@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "state/catalogue.h"
+#include "state/cooldown_end.h"
 
 namespace nl {
 
@@ -18,7 +19,7 @@ class fin_hani;
 class score;
 class CooldownTimer;
 
-class haichi : public Component {
+class haichi : public Component, public CooldownEnd {
 public:
     struct Ray {
         Vec3 origin{0.0f};
@@ -111,7 +112,7 @@ public:
     void count_d();
     Sequence count_t();
     void timmer_on();
-    void timmer_eff();
+    void timmer_eff() override;
 
     // The capture button: hidden while a picture is taken (cap_f, which lets presses in again
     // 2 s later through fal) and shown again when it has been handed over (cap_t).

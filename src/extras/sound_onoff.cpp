@@ -1,5 +1,6 @@
 #include "extras/sound_onoff.h"
 
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "state/score.h"
@@ -7,6 +8,8 @@
 namespace nl {
 
 void sound_onoff::on_start() {
+    // A scene that starts under an ad stays quiet; the ad's close gives the sound back.
+    if (const ads::Networks* n = engine().device().ads; n && n->full_screen_ad_showing()) return;
     s_onoff();
 }
 

@@ -13,6 +13,9 @@ namespace nl {
 
 class AudioOutput;
 struct ShareRequest;
+namespace ads {
+class Networks;
+}
 
 // Local wall-clock time as a tick count: 100 ns intervals since 0001-01-01 00:00:00
 // (proleptic Gregorian), no time zone attached. This is the form saved games store.
@@ -132,12 +135,19 @@ private:
     int fd_ = -1;
 };
 
+// Whether this machine can reach the network, from the kernel's routing tables: some interface
+// other than loopback has a default route that is up. Sends nothing.
+bool network_reachable_now();
+// The same test on the texts of /proc/net/route and /proc/net/ipv6_route.
+bool has_default_route(std::string_view ipv4_routes, std::string_view ipv6_routes);
+
 // What the game asks of the device; one per run, owned by the app.
 struct Device {
     Clock* clock = nullptr;
     Log* log = nullptr;
     std::string data_dir;
     std::function<std::string()> system_language;  // the language's English name, asked anew
+    // Whether the network can be reached; asked anew each time (see network_reachable_now).
     std::function<bool()> network_reachable;
     // Opens an outside address in the browser (xdg-open, no shell); headless runs only log it.
     std::function<void(const std::string&)> open_url;
@@ -148,6 +158,7 @@ struct Device {
     std::function<void(bool)> set_busy;
     // The share service (platform/share.h).
     std::function<void(const ShareRequest&)> share;
+    ads::Networks* ads = nullptr;  // none: the game shows no ads
 };
 
 }  // namespace nl

@@ -32,7 +32,9 @@ struct Color {
 // Where a UI object sits: `rect` is relative to the nearest ancestor with a UiRect (or to the
 // screen). `scale` and `alpha` belong to panel animations and apply to the whole subtree,
 // scaling about the rectangle's centre. UI objects draw in hierarchy order (parents before
-// children, siblings in order), and the last drawn under the pointer is the one hit.
+// children, siblings in order), and the last drawn under the pointer is the one hit. Top-level
+// objects draw by `layer` first, so that something kept across scenes can stay on top of
+// scenes built after it.
 class UiRect : public Component {
 public:
     UiRect() = default;
@@ -42,6 +44,7 @@ public:
     float scale = 1.0f;
     float alpha = 1.0f;
     bool hit_target = false;  // takes pointer events (and blocks what is below)
+    int layer = 0;            // of a top-level object: higher layers draw over lower ones
 
     Rect screen_rect() const;
     float screen_alpha() const;

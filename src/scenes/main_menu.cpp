@@ -91,7 +91,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     // --- the viewing mode: every control hidden but the way back
     Object& cap = node(e, "cap", {0, 0, kScreenWidth, kScreenHeight});
     cap.set_active(false);
-    push_ui& re_kan = round_button(e, "re_kan", {610, 1168, 90, 90}, &cap, "back", kBlue);
+    push_ui& re_kan = round_button(e, "re_kan", {610, 1070, 90, 90}, &cap, "back", kBlue);
     re_kan.ui_top = &top;
     re_kan.cap = &cap;
     build_capture_button(e, h, cap);
@@ -99,6 +99,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     // --- the panels, over everything the main screen has
     Panel menu = modal(e, "config_panel", {70, 250, 580, 760});
     config.config = menu.panel;
+    h.config_ui = menu.panel;
     title(e, "config_title", *menu.card, "メニュー", "Menu");
     close_button(e, "retun", *menu.card).config = menu.panel;
     struct Entry {

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "scenes/ad_buttons.h"
 #include "scenes/aquarium_templates.h"
 #include "scenes/common_objects.h"
 #include "scenes/main_menu.h"
@@ -133,22 +134,23 @@ void build_main_scene(Engine& e) {
     points.add<score_label>();
     Object& heart = ui(e, "heart", Rect{260, 222, 200, 56}, &top);
 
-    // Bottom row: push buttons left and right, feed in the middle with its gauge and count
-    // above it; the cooldown display takes the feed button's place.
-    Object& off = ui(e, "timmer_off", Rect{262, 1086, 196, 176}, &top);
+    // Bottom row, above the ad banner: push buttons left and right, feed in the middle with its
+    // gauge and count above it; the cooldown display takes the feed button's place, with the
+    // ad button that ends the cooldown over it.
+    Object& off = ui(e, "timmer_off", Rect{266, 1002, 188, 172}, &top);
     off.add<Image>(ImageStyle::dot, Color::rgba(0x9fd8ff40));
 
-    Object& esa = ui(e, "esa", Rect{275, 1096, 170, 170}, &top);
-    Object& bust = push_button(e, "bust", Rect{0, 0, 170, 170}, &esa, art::icons::feed);
+    Object& esa = ui(e, "esa", Rect{280, 1012, 160, 160}, &top);
+    Object& bust = push_button(e, "bust", Rect{0, 0, 160, 160}, &esa, art::icons::feed);
     auto& bust_ui = bust.add<push_ui>();
     bust_ui.haichi_ = &h;
     bust_ui.water_se = water_se;
 
-    Object& esa2 = ui(e, "esa2", Rect{275, 1096, 170, 170}, &top);
+    Object& esa2 = ui(e, "esa2", Rect{280, 1012, 160, 160}, &top);
     esa2.add<Image>(ImageStyle::round_button, Color::rgba(0xffe7a8ff)).icon = art::icons::feed;
     esa2.set_active(false);
 
-    Object& gagi = ui(e, "gagi", Rect{200, 1044, 320, 28}, &top);
+    Object& gagi = ui(e, "gagi", Rect{200, 960, 320, 28}, &top);
     gagi.add<Image>(ImageStyle::gauge, Color::rgba(0xffd98aff));
     gagi.add<esa_gage>();
     Object& count = ui(e, "count", Rect{0, -54, 320, 48}, &gagi);
@@ -156,7 +158,7 @@ void build_main_scene(Engine& e) {
     count_label.bold = true;
     gagi.set_active(false);
 
-    Object& timmer = ui(e, "timmer", Rect{236, 1106, 248, 140}, &top);
+    Object& timmer = ui(e, "timmer", Rect{236, 1022, 248, 140}, &top);
     timmer.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446dd));
     Object& caption = ui(e, "timmer_caption", Rect{0, 14, 248, 40}, &timmer);
     caption.add<Label>(by_language(e.device(), "つぎのエサまで", "Next feed in"), 26.0f,
@@ -165,11 +167,15 @@ void build_main_scene(Engine& e) {
     clock.add<Label>("", 48.0f, Color::rgba(0xfff6d8ff)).bold = true;
     auto& timer = clock.add<tes_timer2>();
     timer.haichi_ = &h;
+    add_bust2_button(e, timmer, Rect{24, -76, 200, 64});
     timmer.set_active(false);
 
-    Object& push1 = push_button(e, "push1", Rect{36, 1096, 150, 150}, &top, art::icons::push_left);
+    // The video button, under the menu button.
+    add_video_button(e, top, Rect{20, 160, 100, 100});
+
+    Object& push1 = push_button(e, "push1", Rect{40, 1038, 136, 136}, &top, art::icons::push_left);
     auto& p1 = push1.add<push_ui>();
-    Object& push2 = push_button(e, "push2", Rect{534, 1096, 150, 150}, &top, art::icons::push_right);
+    Object& push2 = push_button(e, "push2", Rect{544, 1038, 136, 136}, &top, art::icons::push_right);
     auto& p2 = push2.add<push_ui>();
     for (push_ui* p : {&p1, &p2}) {
         p->c_push1 = &c_push1;
@@ -192,6 +198,8 @@ void build_main_scene(Engine& e) {
     kounyu.set_active(false);
 
     build_main_menu(e, h, top);
+
+    add_tushin_notice(e, h);
 
     // --- wiring of the controller
     for (int k = 1; k <= 8; ++k)

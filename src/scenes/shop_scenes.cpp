@@ -209,14 +209,15 @@ void build_shop_kurage(Engine& e) {
     for (int k = 1; k <= catalogue::kKinds; ++k) {
         const catalogue::Kind& kind = catalogue::kind(k);
         const auto ki = static_cast<std::size_t>(k);
+        // Four rows between the points and the ad banner.
         const Rect cell{24.0f + 344.0f * static_cast<float>((k - 1) % 2),
-                        222.0f + 262.0f * static_cast<float>((k - 1) / 2), 328, 248};
+                        214.0f + 240.0f * static_cast<float>((k - 1) / 2), 328, 228};
         Object& item = node(e, "kura" + str(k), cell, &grid, true);
         item.add<Image>(ImageStyle::button, Color::rgba(0x2E3D6CF0)).corner = 30.0f;
         item.add<Button>();
-        pictures.owned[ki] = &kind_picture(e, "kura_pic" + str(k), {8, 20, 110, 160}, &item, k,
+        pictures.owned[ki] = &kind_picture(e, "kura_pic" + str(k), {8, 14, 110, 150}, &item, k,
                                            true);
-        pictures.not_owned[ki] = &kind_picture(e, "kura_pic_n" + str(k), {8, 20, 110, 160}, &item,
+        pictures.not_owned[ki] = &kind_picture(e, "kura_pic_n" + str(k), {8, 14, 110, 150}, &item,
                                                k, false);
         numbers(e, "kura_name" + str(k), {122, 8, 196, 56}, &item, "name_j" + str(k),
                 "name_e" + str(k), 26.0f, kText, Align::left);
@@ -232,7 +233,7 @@ void build_shop_kurage(Engine& e) {
         icon_value(e, "kura_tap" + str(k), {122, 112, 92, 40}, &item, "heart", "h_ta" + str(k));
         icon_value(e, "kura_tick" + str(k), {220, 112, 100, 40}, &item, "coin",
                    "h_ti" + str(k));
-        price_tag(e, "kura_price" + str(k), {12, 186, 304, 50}, &item, "kakaku" + str(k));
+        price_tag(e, "kura_price" + str(k), {12, 168, 304, 48}, &item, "kakaku" + str(k));
         auto& open = item.add<push_ui>();
         sounds(open);
 
@@ -334,16 +335,16 @@ void build_shop_bg(Engine& e) {
 
     for (int b = 1; b <= 7; ++b) {
         const Rect cell{24.0f + 344.0f * static_cast<float>((b - 1) % 2),
-                        222.0f + 262.0f * static_cast<float>((b - 1) / 2), 328, 248};
+                        214.0f + 240.0f * static_cast<float>((b - 1) / 2), 328, 228};
         Object& item = node(e, "bgkou_" + str(b), cell, &grid, true);
         item.add<Image>(ImageStyle::button, Color::rgba(0x2E3D6CF0)).corner = 30.0f;
         item.add<Button>();
-        background_picture(e, "bg_pic" + str(b), {14, 14, 300, 120}, &item, b, true);
-        numbers(e, "bg_name" + str(b), {14, 136, 300, 44}, &item, "name_bg_j" + str(b + 1),
+        background_picture(e, "bg_pic" + str(b), {14, 12, 300, 112}, &item, b, true);
+        numbers(e, "bg_name" + str(b), {14, 126, 300, 40}, &item, "name_bg_j" + str(b + 1),
                 "name_bg_e" + str(b + 1), 26.0f, kText);
-        Object& tag = node(e, "kakaku", {12, 186, 304, 50}, &item);
-        price_tag(e, "bg_price" + str(b), {0, 0, 304, 50}, &tag, "kakaku_bg" + str(b));
-        Object& owned = node(e, "kakaku_n", {12, 186, 304, 50}, &item);
+        Object& tag = node(e, "kakaku", {12, 170, 304, 48}, &item);
+        price_tag(e, "bg_price" + str(b), {0, 0, 304, 48}, &tag, "kakaku_bg" + str(b));
+        Object& owned = node(e, "kakaku_n", {12, 170, 304, 48}, &item);
         owned.add<Image>(ImageStyle::badge, kMint).corner = 25.0f;
         node(e, "kakaku_n_icon", {16, 8, 34, 34}, &owned).add<Image>(ImageStyle::icon, kInk).icon =
             art::icons::check;

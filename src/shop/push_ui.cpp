@@ -10,6 +10,7 @@
 
 #include "aquarium/haichi.h"
 #include "aquarium/push_particle.h"
+#include "platform/ads.h"
 #include "platform/device.h"
 #include "platform/effects.h"
 #include "platform/ui.h"
@@ -17,10 +18,12 @@
 #include "shop/label_m.h"
 #include "shop/outside_addresses.h"
 #include "shop/shop_tutorial.h"
+#include "state/ad_sound.h"
 #include "state/catalogue.h"
 #include "state/saved_keys.h"
 #include "state/score.h"
 #include "timers_ads/koukoku_m.h"
+#include "timers_ads/tes_timer7.h"
 
 namespace nl {
 
@@ -192,6 +195,24 @@ const ButtonTable<push_ui>& push_ui::buttons() {
              if (!b.haichi_) return;
              b.haichi_->bust_on();
              if (step(b, 9)) b.haichi_->tuto10m();
+         }},
+
+        // --- advertisements
+        {"more_game", [](const push_ui& b) { return done_(b); },
+         [](push_ui& b, int) {
+             st(b).douga_syurui = 0;
+             if (b.tes_timer7_ && b.tes_timer7_->douga_nokori != 0 && b.koukoku_)
+                 b.koukoku_->UserChoseToWatchAd();
+         }},
+        {"koukoku", [](const push_ui& b) { return done_(b); }, [](push_ui&, int) {}},
+        {"bust2", no_guard,
+         [](push_ui& b, int) {
+             // Its display ends the cooldown (score.onAdEventReceived) and its close gives the
+             // sound back, so the sound goes off only when there is an ad to show.
+             ads::Networks* n = b.engine().device().ads;
+             if (!n) return;
+             if (n->second().interstitial_ready()) mute_for_ad(b.engine());
+             n->second().show_interstitial();
          }},
 
         // --- outside addresses

@@ -14,6 +14,7 @@ namespace nl {
 class score;
 class haichi;
 class koukoku_m;
+class tes_timer7;
 class f_name_s;
 class TextInput;
 
@@ -50,6 +51,7 @@ public:
     Template open_se;
     Template close_se;
     Template water_se;
+    tes_timer7* tes_timer7_ = nullptr;  // the field `tes_timer7`: the videos left
 
     void on_create() override;
     void on_click() override;

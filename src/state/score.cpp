@@ -7,6 +7,8 @@
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "state/ad_networks.h"
+#include "state/ad_sound.h"
+#include "state/cooldown_end.h"
 #include "state/language.h"
 #include "state/saved_keys.h"
 
@@ -270,8 +272,25 @@ std::string score::kura_n(std::string_view jpn, std::string_view eng) const {
     return by_language(engine().device(), jpn, eng);
 }
 
-void score::onAdEventReceived(const std::string& /*ev*/) {
-    // The second network's events; handled once the ad networks are in (see koukoku_m).
+void score::onAdEventReceived(const std::string& ev) {
+    // Substring tests, in this order; the first that matches decides.
+    const auto has = [&ev](std::string_view word) { return ev.find(word) != std::string::npos; };
+    ads::Networks* n = engine().device().ads;
+    if (has("REWARDAPPROVEDINFO") || has("LOADEDREWARDED") || has("LOADREWARDEDFAILED")) return;
+    if (has("HIDDENREWARDED")) {
+        restore_after_ad(engine());
+        if (n) n->second().load_rewarded_interstitial();
+        return;
+    }
+    if (has("DISPLAYEDINTER")) {
+        // Outside the main scene "Main Camera" has no controller, and nothing happens.
+        if (auto* c = engine().find_component<CooldownEnd>("Main Camera")) c->timmer_eff();
+        return;
+    }
+    if (has("HIDDENINTER") && !has("LOADEDINTER") && !has("LOADINTERFAILED")) {
+        restore_after_ad(engine());
+        if (n) n->second().preload_interstitial();
+    }
 }
 
 }  // namespace nl

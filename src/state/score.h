@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "state/catalogue.h"
@@ -22,7 +23,7 @@
 
 namespace nl {
 
-class score : public Component, public Singleton<score> {
+class score : public Component, public Singleton<score>, public ads::AdEventReceiver {
 public:
     static constexpr std::string_view class_name = "score";
 
@@ -91,7 +92,10 @@ public:
     void kurage_col_f();
     void bust_f2();
     std::string kura_n(std::string_view jpn, std::string_view eng) const;
+    // The second ad network's event messages; they arrive here because this object is named
+    // as their receiver.
     void onAdEventReceived(const std::string& ev);
+    void on_ad_event(const std::string& message) override { onAdEventReceived(message); }
 
     // The one write path to the store, for whoever changes a saved value (keys in
     // state/saved_keys.h).

@@ -24,6 +24,7 @@
 #include "scenes/scenes.h"
 #include "state/catalogue.h"
 #include "state/score.h"
+#include "timers_ads/koukoku_m.h"
 
 namespace nl::tests {
 
@@ -65,7 +66,9 @@ protected:
         engine->register_scene("main_s", build_main_scene);
         {
             Engine::BuildScope scope(*engine);
-            engine->create("score").add<score>();
+            Object& state = engine->create("score");
+            state.add<score>();
+            if (with_ad_controller) state.add<koukoku_m>();
         }
         if (enter_main) engine->load_scene_now("main_s");
     }
@@ -174,6 +177,7 @@ protected:
         ui->click(*o);
     }
 
+    bool with_ad_controller = false;  // the ad controller beside the state object, as in the game
     std::unique_ptr<Prefs> prefs = make_memory_prefs();
     ManualClock clock{noon()};
     Log log;

@@ -46,10 +46,18 @@ struct Game {
     std::vector<std::string> ad_lines() const {
         std::vector<std::string> out;
         for (const std::string& l : run.log.lines())
-            if (l == koukoku_m::kInterstitialLine || l == koukoku_m::kSecondInterstitialLine)
-                out.push_back(l);
+            if (l == kFirstShown || l == kSecondShown) out.push_back(l);
         return out;
     }
+    // Closes the ad on the screen and gives both networks time to load the next.
+    void close_ad() {
+        ASSERT_NE(e().find("ad_close"), nullptr);
+        ui.click(*e().find("ad_close"));
+        run.frames(60);
+    }
+
+    static constexpr const char* kFirstShown = "Ad shown: first network interstitial";
+    static constexpr const char* kSecondShown = "Ad shown: second network interstitial";
 
     GameRun run;
     UiSystem ui{*run.engine};
@@ -102,10 +110,10 @@ TEST(SceneFlow, StartLeadsThroughLoadToTheAquariumOnTank1) {
 TEST(SceneFlow, ReturnsThroughLoad2AlternateTheTwoNetworksOnceTheTutorialIsDone) {
     auto store = finished_tutorial_save();
     Game g(*store);
+    g.run.frames(60);  // both networks have loaded their interstitials
     g.load("main_s");
-    const std::vector<std::string> expected = {
-        koukoku_m::kInterstitialLine, koukoku_m::kSecondInterstitialLine,
-        koukoku_m::kInterstitialLine, koukoku_m::kSecondInterstitialLine};
+    const std::vector<std::string> expected = {Game::kFirstShown, Game::kSecondShown,
+                                               Game::kFirstShown, Game::kSecondShown};
     for (int i = 0; i < 4; ++i) {
         g.load("shop_main");
         g.s().b_rock = true;
@@ -118,6 +126,9 @@ TEST(SceneFlow, ReturnsThroughLoad2AlternateTheTwoNetworksOnceTheTutorialIsDone)
         EXPECT_EQ(g.ad_lines(),
                   std::vector<std::string>(expected.begin(), expected.begin() + i + 1));
         ASSERT_TRUE(g.run.run_until_scene("main_s", 10));
+        EXPECT_EQ(g.run.audio.master_volume(), 0.0f) << "the aquarium starts under the ad";
+        g.close_ad();
+        EXPECT_EQ(g.run.audio.master_volume(), 1.0f) << "the close gives the sound back";
     }
 }
 

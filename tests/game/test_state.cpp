@@ -112,7 +112,9 @@ TEST_P(FirstRun, WritesTheFirstRunSaveInOrderThenGrants1500) {
     run.frames(1);  // first activation
     EXPECT_EQ(store.writes, first_run_writes(japanese, 1500));
     EXPECT_EQ(s.score_point, 1500);
-    EXPECT_TRUE(run.log.contains(koukoku_m::kSecondSetupLine));
+    // The second network was set up: it has its interstitial once a load has had time.
+    run.frames(60);
+    EXPECT_TRUE(run.networks->second().interstitial_ready());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstRun, ::testing::Values("Japanese", "French"));

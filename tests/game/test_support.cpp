@@ -5,7 +5,8 @@
 
 namespace nl::tests {
 
-GameRun::GameRun(Prefs& store, std::string lang) : language(std::move(lang)) {
+GameRun::GameRun(Prefs& store, std::string lang, const ads::SimulatedSettings& ad_settings)
+    : language(std::move(lang)) {
     score::reset_class_state();
     device.clock = &clock;
     device.log = &log;
@@ -16,9 +17,15 @@ GameRun::GameRun(Prefs& store, std::string lang) : language(std::move(lang)) {
     device.open_url = [](const std::string&) {};
     engine = std::make_unique<Engine>(store, device);
     engine->set_capture_framerate(60);
+    networks = ads::make_simulated_networks(*engine, ad_settings);
+    device.ads = networks.get();
 }
 
 GameRun::~GameRun() {
+    // The ads go after the objects that hold them, and before the engine they draw in.
+    engine->shutdown();
+    device.ads = nullptr;
+    networks.reset();
     engine.reset();
     score::reset_class_state();
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -44,9 +45,11 @@ private:
     Prefs& inner_;
 };
 
-// One run of the game on a store that outlives it, so a test can start the game again.
+// One run of the game on a store that outlives it, so a test can start the game again. The ad
+// networks are the simulated ones, with the settings given.
 struct GameRun {
-    explicit GameRun(Prefs& store, std::string language = "English");
+    explicit GameRun(Prefs& store, std::string language = "English",
+                     const ads::SimulatedSettings& ad_settings = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -61,6 +64,7 @@ struct GameRun {
     std::string language;
     Device device;
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<ads::Networks> networks;
 };
 
 }  // namespace nl::tests

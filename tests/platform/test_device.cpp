@@ -328,5 +328,35 @@ TEST_F(LogFile, AppendsKeepsLinesAndEchoes) {
     EXPECT_TRUE(memory_only.contains("kept"));
 }
 
+TEST(Reachability, ADefaultRouteOnARealInterfaceThatIsUpCounts) {
+    const std::string head =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string v4_default = head +
+        "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+        "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+    const std::string v4_local_only =
+        head + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+    const std::string v4_default_down =
+        head + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const std::string zeros(32, '0');
+    const std::string v6_default = zeros + " 00 " + zeros + " 00 fd000000000000000000000000000001 "
+                                   "00000400 00000002 00000000 00000003     eth0\n";
+    // The kernel's own refusal on loopback is no way out.
+    const std::string v6_reject_lo = zeros + " 00 " + zeros + " 00 " + zeros +
+                                     " ffffffff 00000001 00000000 00200200       lo\n";
+    struct Case {
+        const char* name;
+        std::string v4, v6;
+        bool reachable;
+    };
+    for (const Case& c : {Case{"v4 default", v4_default, "", true},
+                          Case{"v4 local net only", v4_local_only, v6_reject_lo, false},
+                          Case{"v4 default down", v4_default_down, "", false},
+                          Case{"v6 default", head, v6_default, true},
+                          Case{"nothing readable", "", "", false},
+                          Case{"garbage", "x\ny z\n", "1 2 3\n", false}})
+        EXPECT_EQ(has_default_route(c.v4, c.v6), c.reachable) << c.name;
+}
+
 }  // namespace
 }  // namespace nl

@@ -202,6 +202,8 @@ TEST_F(Driver, Scripts) {
          {"line 3: error", "outside"}},
         {"a byte order mark before the first line", "\xEF\xBB\xBFstart\nexpect pref runs 1\n", 0,
          {"1 passed, 0 failed"}},
+        {"ads after start", "start\nads off\n", 2, {"line 2: error", "before `start`"}},
+        {"ads of no kind", "ads sometimes\nstart\n", 2, {"line 1: error", "simulated|off|failing"}},
         {"screenshot without a window", "start\nscreenshot a.png\n", 2, {"--window"}},
         {"a scene that never comes",
          "start\nwait-scene second 0.5\n",
@@ -427,9 +429,12 @@ TEST(CommandLine, FlagsAndMistakes) {
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(parse_command_line({"--script", "a.script", "--seed=9", "--data-dir", "d",
-                                    "--language", "Japanese", "--window", "--verbose"},
+                                    "--language", "Japanese", "--window", "--verbose", "--ads",
+                                    "failing", "--network=off"},
                                    cl, error))
         << error;
+    EXPECT_EQ(cl.ads, ads::SimulatedMode::failing);
+    EXPECT_EQ(cl.network, false);
     EXPECT_EQ(cl.script, "a.script");
     EXPECT_EQ(cl.seed, 9u);
     EXPECT_EQ(cl.data_dir, "d");
@@ -437,7 +442,8 @@ TEST(CommandLine, FlagsAndMistakes) {
     EXPECT_TRUE(cl.window && cl.verbose && !cl.fullscreen);
 
     const std::vector<std::vector<std::string>> mistakes = {
-        {"--bogus"}, {"--seed", "x"}, {"--script"}, {"stray"}, {"--window=1"}};
+        {"--bogus"}, {"--seed", "x"},     {"--script"},          {"stray"},
+        {"--window=1"}, {"--ads", "maybe"}, {"--network", "auto"}};
     for (const auto& bad : mistakes) {
         CommandLine c;
         EXPECT_FALSE(parse_command_line(bad, c, error)) << bad[0];

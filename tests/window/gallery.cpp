@@ -1,8 +1,8 @@
 // Pictures of the look, for people to look at: every background with a mixed tank in the real
-// aquarium, four tanks after one, five and ten minutes, every kind alone close up, and the
-// title screen. Needs a display (xvfb-run).
+// aquarium, four tanks after one, five and ten minutes, every kind alone close up, the title
+// screen, and the ads over the aquarium. Needs a display (xvfb-run).
 //
-//   nerilune_gallery OUT_DIR [--only NAME]
+//   nerilune_gallery OUT_DIR [--only NAME]   (NAME ads_ja: the ads in Japanese)
 //
 // The clock and the frame step are fixed, so the same build gives the same pictures.
 #include <algorithm>
@@ -219,6 +219,37 @@ bool loading_picture(const std::string& out) {
     return shoot(game, out + "/loading.png");
 }
 
+// The ads the simulated networks draw over the aquarium: the video's card, and the video
+// button under its cover with the refill countdown once both videos are used.
+bool ads_pictures(const std::string& out, const char* language, const char* suffix) {
+    Game game(language);
+    testing::save_finished_tutorial(game.prefs(), kTanks[0]);
+    game.prefs().set_int("score_point", 24680);
+    game.set_network(true);
+    // Short videos, so that a picture does not wait half a minute of software rendering.
+    game.ad_settings().video_seconds = 2.0;
+    game.ad_settings().load_seconds = 0.2;
+    if (!game.open("gallery")) return false;
+    game.frame();
+    game.engine().load_scene_now("main_s");
+    game.frames(30);
+    auto click = [&](const char* name) {
+        if (Object* o = game.engine().find(name)) game.ui().click(*o);
+    };
+    click("more_game");
+    game.frames(40);
+    bool ok = shoot(game, out + "/ad_video" + suffix + ".png");
+    game.frames(100);
+    click("ad_close");
+    game.frames(20);
+    click("more_game");
+    game.frames(140);
+    click("ad_close");
+    game.frames(40);
+    ok = shoot(game, out + "/ad_cover" + suffix + ".png") && ok;
+    return ok;
+}
+
 bool title_picture(const std::string& out) {
     Game game("English");
     if (!game.open("gallery")) return false;
@@ -252,5 +283,8 @@ int main(int argc, char** argv) {
     if (wanted("title")) ok = title_picture(out) && ok;
     if (wanted("skin")) ok = skin_picture(out) && ok;
     if (wanted("loading")) ok = loading_picture(out) && ok;
+    if (wanted("ads")) ok = ads_pictures(out, "English", "") && ok;
+    // The same in Japanese, on request only: software rendering of the aquarium is slow.
+    if (only == "ads_ja") ok = ads_pictures(out, "Japanese", "_ja") && ok;
     return ok ? 0 : 1;
 }

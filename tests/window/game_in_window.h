@@ -47,6 +47,13 @@ public:
     }
 
     Prefs& prefs() { return *prefs_; }
+    // Before open(): what the reachability query answers. Off by default, so the simulated ad
+    // networks never fill and nothing but the game is drawn.
+    void set_network(bool reachable) {
+        setup_.device.network_reachable = [reachable] { return reachable; };
+    }
+    // Before open(): how the simulated ad networks fill and how long their ads run.
+    ads::SimulatedSettings& ad_settings() { return setup_.ads; }
 
     // Opens the window (0 x 0: the default size) and starts the game on its first scene; false,
     // saying why on standard error, when there is no window.
@@ -100,6 +107,7 @@ public:
 
     Engine& engine() { return app_->engine(); }
     Display& display() { return *app_->display(); }
+    UiSystem& ui() { return app_->ui(); }
 
 private:
     std::unique_ptr<Prefs> prefs_;

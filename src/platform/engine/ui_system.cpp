@@ -44,9 +44,18 @@ void collect(Object& o, std::vector<UiRect*>& out) {
 }  // namespace
 
 std::vector<UiRect*> UiSystem::draw_list() const {
-    std::vector<UiRect*> out;
+    std::vector<Object*> roots;
     for (Object* o : engine_.all_objects())
-        if (!o->parent()) collect(*o, out);
+        if (!o->parent()) roots.push_back(o);
+    const auto layer = [](const Object* o) {
+        const UiRect* r = o->get<UiRect>();
+        return r ? r->layer : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const Object* a, const Object* b) { return layer(a) < layer(b); });
+    std::vector<UiRect*> out;
+    for (Object* o : roots)
+        collect(*o, out);
     return out;
 }
 
