@@ -118,7 +118,7 @@ void build_shop_main(Engine& e) {
         Color plate;
     };
     const Way ways[] = {
-        {"main_kura", "くらげ", "Jellyfish", "8しゅるいの くらげを あつめよう",
+        {"main_kura", "くらげ", "Jellyfish", "8しゅるいを あつめよう",
          "Eight kinds to collect", "jelly", kPink},
         {"main_bg", "はいけい", "Backdrops", "すいそうの けしきを かえよう",
          "Change the water's mood", "picture", kMint},
@@ -242,13 +242,33 @@ void build_shop_kurage(Engine& e) {
                 "name_e" + str(k), 42.0f, kGold);
         kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card, k,
                      s && s->k_syoji[ki] > 0);
-        icon_value(e, "kura_kaku_tap" + str(k), {280, 130, 300, 50}, ask.card, "heart",
-                   "h_ta" + str(k));
-        icon_value(e, "kura_kaku_tick" + str(k), {280, 190, 300, 50}, ask.card, "coin",
-                   "h_ti" + str(k));
-        words(e, "kura_kaku_caption" + str(k), {280, 250, 330, 80}, ask.card,
-              "タップ と じかんで もらえる ポイント", "Points per tap and per tick", 22.0f,
-              kSoftText, Align::left);
+        Object& big = node(e, "kura_kaku_size" + str(k), {280, 120, 110, 40}, ask.card);
+        big.add<Image>(ImageStyle::badge, kLavender).corner = 20.0f;
+        Label& bsz = number(e, size_label(kind.space), {0, 0, 110, 40}, &big, 24.0f, kInk);
+        bsz.shadow = false;
+        bsz.bold = true;
+        Object& have = node(e, "kura_kaku_owned" + str(k), {400, 116, 200, 48}, ask.card);
+        number(e, "k_s" + str(k), {0, 0, 60, 48}, &have, 34.0f, kGold, Align::right).bold = true;
+        text(e, "kura_kaku_of" + str(k), {64, 0, 20, 48}, &have, "/", 26.0f, kSoftText);
+        number(e, "k_m" + str(k), {86, 0, 50, 48}, &have, 26.0f, kSoftText, Align::left);
+        const struct {
+            const char* what;
+            const char* icon;
+            const char* label;
+            const char* jpn;
+            const char* eng;
+        } values[] = {{"tap", "heart", "h_ta", "タップ ごとに", "per tap"},
+                      {"tick", "coin", "h_ti", "じかん ごとに", "per tick"}};
+        for (int v = 0; v < 2; ++v) {
+            const float y = 190.0f + 64.0f * static_cast<float>(v);
+            const std::string id = std::string(values[v].what) + str(k);
+            Object& row = node(e, "kura_kaku_" + id, {280, y, 330, 52}, ask.card);
+            row.add<Image>(ImageStyle::badge, kGlassLight).corner = 26.0f;
+            icon_value(e, "kura_kaku_v_" + id, {14, 6, 100, 40}, &row, values[v].icon,
+                       values[v].label + str(k));
+            words(e, "kura_kaku_c_" + id, {116, 0, 200, 52}, &row, values[v].jpn, values[v].eng,
+                  24.0f, kSoftText, Align::left);
+        }
         price_tag(e, "kura_kaku_price" + str(k), {170, 370, 300, 70}, ask.card,
                   "kakaku" + str(k));
         words(e, "kura_kaku_ask" + str(k), {40, 450, 560, 50}, ask.card, "かいますか？",
@@ -259,9 +279,10 @@ void build_shop_kurage(Engine& e) {
         buys.push_back(&buy);
         button(e, "kura_n", {60, 520, 240, 92}, ask.card, "やめる", "Cancel", kGrey).k_o_pane =
             ask.panel;
-        words(e, "kura_names" + str(k), {40, 636, 560, 40}, ask.card, "なまえ", "Names", 26.0f,
-              kSoftText);
         const int owned_now = s ? s->k_syoji[ki] : 0;
+        words(e, "kura_names" + str(k), {40, 636, 560, 40}, ask.card,
+              owned_now > 0 ? "なまえ" : "まだ いません",
+              owned_now > 0 ? "Names" : "None in your collection yet", 26.0f, kSoftText);
         for (int i = 1; i <= kind.individuals; ++i) {
             const std::string id = str(k) + "_" + str(i);
             const Rect chip{40.0f + 284.0f * static_cast<float>((i - 1) % 2),

@@ -106,12 +106,12 @@ Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::st
     b.add<Button>();
     float left = 0.0f;
     if (!icon.empty()) {
-        const float s = std::min(r.h * 0.56f, 56.0f);
-        Object& i = node(e, name + "_icon", {r.h * 0.26f, (r.h - s) * 0.5f, s, s}, &b);
+        const float s = std::min(r.h * 0.45f, 48.0f);
+        Object& i = node(e, name + "_icon", {18, (r.h - s) * 0.5f, s, s}, &b);
         i.add<Image>(ImageStyle::icon, kInk).icon = std::string(icon);
-        left = r.h * 0.26f + s;
+        left = 22 + s;
     }
-    const float px = std::min(30.0f, r.h * 0.36f);
+    const float px = std::min(28.0f, r.h * 0.36f);
     Object& w = words(e, name + "_text", {left, 0, r.w - left, r.h}, &b, jpn, eng, px, kInk);
     for (Object* ch : w.children())
         if (auto* l = ch->get<Label>()) {
