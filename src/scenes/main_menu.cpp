@@ -29,15 +29,6 @@ std::string str(int n) {
     return std::to_string(n);
 }
 
-// A title across the top of a card.
-void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
-           std::string_view eng) {
-    const float w = ui_rect(card).rect.w;
-    Object& t = words(e, name, {100, 26, w - 200, 64}, &card, jpn, eng, 44.0f, kGold);
-    for (Object* ch : t.children())
-        if (auto* l = ch->get<Label>()) l->bold = true;
-}
-
 // One arrow of the tank stepper, with its active and inactive looks.
 void stepper(Engine& e, const char* name, Rect r, Object* parent, const char* icon) {
     Object& b = node(e, name, r, parent, true);
@@ -164,11 +155,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
                                                k, false);
         numbers(e, "kind_name_" + str(k), {106, 22, 178, 80}, &b, "name_j" + str(k),
                 "name_e" + str(k), 24.0f, kText, Align::left);
-        Object& count = node(e, "kind_count_" + str(k), {106, 110, 178, 48}, &b);
-        number(e, "k_s" + str(k), {0, 0, 60, 48}, &count, 34.0f, kGold, Align::right).bold =
-            true;
-        text(e, "kind_of_" + str(k), {64, 0, 92, 48}, &count, "/ " + str(kind.individuals), 26.0f,
-             kSoftText, Align::left);
+        owned_count(e, "kind_count_" + str(k), {106, 110, 150, 48}, &b, k, 34.0f);
         auto& open = b.add<push_ui>();
         sounds(open);
         open.k_o_pane = kinds.panel;

@@ -34,13 +34,6 @@ void bold(Object& localized) {
         if (auto* l = ch->get<Label>()) l->bold = true;
 }
 
-// A card's title across its top.
-void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
-           std::string_view eng) {
-    const float w = ui_rect(card).rect.w;
-    bold(words(e, name, {30, 26, w - 60, 64}, &card, jpn, eng, 40.0f, kGold));
-}
-
 // A line of soft text in a card.
 void line(Engine& e, const std::string& name, Object& card, float y, float h,
           std::string_view jpn, std::string_view eng) {
@@ -97,8 +90,14 @@ Panel result(Engine& e, const std::string& name, std::string_view jpn, std::stri
     return p;
 }
 
-const char* size_label(int space) {
-    return space == 1 ? "s_size" : space == 2 ? "m_size" : "l_size";
+// The size of a kind by the space it takes: the label "s_size", "m_size" or "l_size" on a tag.
+void size_badge(Engine& e, const std::string& name, Rect r, Object* parent, int space) {
+    Object& tag = node(e, name, r, parent);
+    tag.add<Image>(ImageStyle::badge, kLavender).corner = r.h * 0.5f;
+    const char* label = space == 1 ? "s_size" : space == 2 ? "m_size" : "l_size";
+    Label& l = number(e, label, {0, 0, r.w, r.h}, &tag, r.h * 0.62f, kInk);
+    l.shadow = false;
+    l.bold = true;
 }
 
 }  // namespace
@@ -219,15 +218,8 @@ void build_shop_kurage(Engine& e) {
                                                k, false);
         numbers(e, "kura_name" + str(k), {122, 8, 196, 56}, &item, "name_j" + str(k),
                 "name_e" + str(k), 26.0f, kText, Align::left);
-        Object& size = node(e, "kura_size" + str(k), {122, 70, 88, 34}, &item);
-        size.add<Image>(ImageStyle::badge, kLavender).corner = 17.0f;
-        Label& sz = number(e, size_label(kind.space), {0, 0, 88, 34}, &size, 22.0f, kInk);
-        sz.shadow = false;
-        sz.bold = true;
-        Object& owned = node(e, "kura_owned" + str(k), {216, 66, 104, 40}, &item);
-        number(e, "k_s" + str(k), {0, 0, 48, 40}, &owned, 30.0f, kGold, Align::right).bold = true;
-        text(e, "kura_of" + str(k), {52, 0, 14, 40}, &owned, "/", 24.0f, kSoftText);
-        number(e, "k_m" + str(k), {68, 0, 36, 40}, &owned, 24.0f, kSoftText, Align::left);
+        size_badge(e, "kura_size" + str(k), {122, 70, 88, 34}, &item, kind.space);
+        owned_count(e, "kura_owned" + str(k), {212, 66, 108, 40}, &item, k, 30.0f);
         icon_value(e, "kura_tap" + str(k), {122, 112, 92, 40}, &item, "heart", "h_ta" + str(k));
         icon_value(e, "kura_tick" + str(k), {220, 112, 100, 40}, &item, "coin",
                    "h_ti" + str(k));
@@ -242,15 +234,8 @@ void build_shop_kurage(Engine& e) {
                 "name_e" + str(k), 42.0f, kGold);
         kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card, k,
                      s && s->k_syoji[ki] > 0);
-        Object& big = node(e, "kura_kaku_size" + str(k), {280, 120, 110, 40}, ask.card);
-        big.add<Image>(ImageStyle::badge, kLavender).corner = 20.0f;
-        Label& bsz = number(e, size_label(kind.space), {0, 0, 110, 40}, &big, 24.0f, kInk);
-        bsz.shadow = false;
-        bsz.bold = true;
-        Object& have = node(e, "kura_kaku_owned" + str(k), {400, 116, 200, 48}, ask.card);
-        number(e, "k_s" + str(k), {0, 0, 60, 48}, &have, 34.0f, kGold, Align::right).bold = true;
-        text(e, "kura_kaku_of" + str(k), {64, 0, 20, 48}, &have, "/", 26.0f, kSoftText);
-        number(e, "k_m" + str(k), {86, 0, 50, 48}, &have, 26.0f, kSoftText, Align::left);
+        size_badge(e, "kura_kaku_size" + str(k), {280, 120, 110, 40}, ask.card, kind.space);
+        owned_count(e, "kura_kaku_owned" + str(k), {400, 116, 150, 48}, ask.card, k, 34.0f);
         const struct {
             const char* what;
             const char* icon;
