@@ -31,15 +31,6 @@ std::string str(int n) {
     return std::to_string(n);
 }
 
-// A title across the top of a card.
-void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
-           std::string_view eng) {
-    const float w = ui_rect(card).rect.w;
-    Object& t = words(e, name, {100, 26, w - 200, 64}, &card, jpn, eng, 44.0f, kGold);
-    for (Object* ch : t.children())
-        if (auto* l = ch->get<Label>()) l->bold = true;
-}
-
 // One arrow of the tank stepper, with its active and inactive looks.
 void stepper(Engine& e, const char* name, Rect r, Object* parent, const char* icon) {
     Object& b = node(e, name, r, parent, true);
@@ -79,14 +70,14 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     round_button(e, "main_kura", {600, 48, 100, 100}, &top, "shop", kPink);
     round_button(e, "main_bg", {600, 160, 100, 100}, &top, "picture", kMint);
 
-    Object& nav = node(e, "suisou_nav", {210, 150, 300, 64}, &top);
+    Object& nav = node(e, "suisou_nav", {190, 228, 340, 64}, &top);
     stepper(e, "next_r", {0, 0, 64, 64}, &nav, "push_left");
-    stepper(e, "next_m", {236, 0, 64, 64}, &nav, "push_right");
-    Object& badge = node(e, "suisou_badge", {72, 6, 156, 52}, &nav);
+    stepper(e, "next_m", {276, 0, 64, 64}, &nav, "push_right");
+    Object& badge = node(e, "suisou_badge", {72, 6, 196, 52}, &nav);
     badge.add<Image>(ImageStyle::badge, Color::rgba(0x10183CB0)).corner = 26.0f;
-    words(e, "g_sui_caption", {10, 0, 96, 52}, &badge, "すいそう", "Tank", 26.0f, kSoftText,
+    words(e, "g_sui_caption", {8, 0, 124, 52}, &badge, "すいそう", "Tank", 26.0f, kSoftText,
           Align::right);
-    number(e, "g_sui", {108, 0, 40, 52}, &badge, 32.0f, kGold).bold = true;
+    number(e, "g_sui", {138, 0, 44, 52}, &badge, 32.0f, kGold, Align::left).bold = true;
 
     // --- the viewing mode: every control hidden but the way back
     Object& cap = node(e, "cap", {0, 0, kScreenWidth, kScreenHeight});
@@ -142,12 +133,12 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     push_ui& modo = round_button(e, "k_modo", {574, 18, 68, 68}, kinds.card, "close", kPink);
     modo.kurage_dashi = kinds.panel;
     modo.config = menu.panel;
-    Object& space = node(e, "shiiku_line", {130, 96, 400, 44}, kinds.card);
-    words(e, "shiiku_caption", {0, 0, 250, 44}, &space, "このすいそうの ひろさ", "Space used",
-          26.0f, kSoftText, Align::right);
-    Label& shiiku = number(e, "shiiku_t", {262, 0, 50, 44}, &space, 32.0f, kGold, Align::right);
+    Object& space = node(e, "shiiku_line", {60, 96, 540, 44}, kinds.card);
+    words(e, "shiiku_caption", {0, 0, 350, 44}, &space, "このすいそうの ひろさ",
+          "Space used in this tank", 26.0f, kSoftText, Align::right);
+    Label& shiiku = number(e, "shiiku_t", {362, 0, 50, 44}, &space, 32.0f, kGold, Align::right);
     shiiku.bold = true;
-    text(e, "shiiku_of", {316, 0, 84, 44}, &space, "/ 8", 28.0f, kSoftText, Align::left);
+    text(e, "shiiku_of", {416, 0, 84, 44}, &space, "/ 8", 28.0f, kSoftText, Align::left);
     auto& pictures = kinds.panel->add<k_k_hyouji>();
 
     Panel full = modal(e, "cansel_w", {110, 470, 500, 340});
@@ -162,17 +153,13 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
         Object& b = node(e, "k_" + str(k), cell, kinds.card, true);
         b.add<Image>(ImageStyle::button, Color::rgba(0x2E3D6CFF)).corner = 28.0f;
         b.add<Button>();
-        pictures.owned[ki] = &kind_picture(e, "k_" + str(k) + "_pic", {14, 18, 110, 140}, &b, k,
+        pictures.owned[ki] = &kind_picture(e, "k_" + str(k) + "_pic", {10, 24, 92, 128}, &b, k,
                                            true);
-        pictures.not_owned[ki] = &kind_picture(e, "k_" + str(k) + "_pic2", {14, 18, 110, 140}, &b,
+        pictures.not_owned[ki] = &kind_picture(e, "k_" + str(k) + "_pic2", {10, 24, 92, 128}, &b,
                                                k, false);
-        numbers(e, "kind_name_" + str(k), {128, 22, 156, 80}, &b, "name_j" + str(k),
-                "name_e" + str(k), 26.0f, kText, Align::left);
-        Object& count = node(e, "kind_count_" + str(k), {128, 110, 156, 48}, &b);
-        number(e, "k_s" + str(k), {0, 0, 60, 48}, &count, 34.0f, kGold, Align::right).bold =
-            true;
-        text(e, "kind_of_" + str(k), {64, 0, 92, 48}, &count, "/ " + str(kind.individuals), 26.0f,
-             kSoftText, Align::left);
+        numbers(e, "kind_name_" + str(k), {106, 22, 178, 80}, &b, "name_j" + str(k),
+                "name_e" + str(k), 24.0f, kText, Align::left);
+        owned_count(e, "kind_count_" + str(k), {106, 110, 150, 48}, &b, k, 34.0f);
         auto& open = b.add<push_ui>();
         sounds(open);
         open.k_o_pane = kinds.panel;

@@ -132,7 +132,7 @@ void build_main_scene(Engine& e) {
     Object& points = ui(e, "score_label", Rect{0, 0, 440, 96}, &plate);
     points.add<Label>("0", 60.0f, Color::rgba(0xfff6d8ff)).bold = true;
     points.add<score_label>();
-    Object& heart = ui(e, "heart", Rect{260, 222, 200, 56}, &top);
+    Object& heart = ui(e, "heart", Rect{260, 146, 200, 56}, &top);
 
     // Bottom row, above the ad banner: push buttons left and right, feed in the middle with its
     // gauge and count above it; the cooldown display takes the feed button's place, with the

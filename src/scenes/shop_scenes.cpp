@@ -35,13 +35,6 @@ void bold(Object& localized) {
         if (auto* l = ch->get<Label>()) l->bold = true;
 }
 
-// A card's title across its top.
-void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
-           std::string_view eng) {
-    const float w = ui_rect(card).rect.w;
-    bold(words(e, name, {30, 26, w - 60, 64}, &card, jpn, eng, 40.0f, kGold));
-}
-
 // A line of soft text in a card.
 void line(Engine& e, const std::string& name, Object& card, float y, float h,
           std::string_view jpn, std::string_view eng) {
@@ -98,8 +91,14 @@ Panel result(Engine& e, const std::string& name, std::string_view jpn, std::stri
     return p;
 }
 
-const char* size_label(int space) {
-    return space == 1 ? "s_size" : space == 2 ? "m_size" : "l_size";
+// The size of a kind by the space it takes: the label "s_size", "m_size" or "l_size" on a tag.
+void size_badge(Engine& e, const std::string& name, Rect r, Object* parent, int space) {
+    Object& tag = node(e, name, r, parent);
+    tag.add<Image>(ImageStyle::badge, kLavender).corner = r.h * 0.5f;
+    const char* label = space == 1 ? "s_size" : space == 2 ? "m_size" : "l_size";
+    Label& l = number(e, label, {0, 0, r.w, r.h}, &tag, r.h * 0.62f, kInk);
+    l.shadow = false;
+    l.bold = true;
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ void build_shop_main(Engine& e) {
         Color plate;
     };
     const Way ways[] = {
-        {"main_kura", "くらげ", "Jellyfish", "8しゅるいの くらげを あつめよう",
+        {"main_kura", "くらげ", "Jellyfish", "8しゅるいを あつめよう",
          "Eight kinds to collect", "jelly", kPink},
         {"main_bg", "はいけい", "Backdrops", "すいそうの けしきを かえよう",
          "Change the water's mood", "picture", kMint},
@@ -221,15 +220,8 @@ void build_shop_kurage(Engine& e) {
                                                k, false);
         numbers(e, "kura_name" + str(k), {122, 8, 196, 56}, &item, "name_j" + str(k),
                 "name_e" + str(k), 26.0f, kText, Align::left);
-        Object& size = node(e, "kura_size" + str(k), {122, 70, 88, 34}, &item);
-        size.add<Image>(ImageStyle::badge, kLavender).corner = 17.0f;
-        Label& sz = number(e, size_label(kind.space), {0, 0, 88, 34}, &size, 22.0f, kInk);
-        sz.shadow = false;
-        sz.bold = true;
-        Object& owned = node(e, "kura_owned" + str(k), {216, 66, 104, 40}, &item);
-        number(e, "k_s" + str(k), {0, 0, 48, 40}, &owned, 30.0f, kGold, Align::right).bold = true;
-        text(e, "kura_of" + str(k), {52, 0, 14, 40}, &owned, "/", 24.0f, kSoftText);
-        number(e, "k_m" + str(k), {68, 0, 36, 40}, &owned, 24.0f, kSoftText, Align::left);
+        size_badge(e, "kura_size" + str(k), {122, 70, 88, 34}, &item, kind.space);
+        owned_count(e, "kura_owned" + str(k), {212, 66, 108, 40}, &item, k, 30.0f);
         icon_value(e, "kura_tap" + str(k), {122, 112, 92, 40}, &item, "heart", "h_ta" + str(k));
         icon_value(e, "kura_tick" + str(k), {220, 112, 100, 40}, &item, "coin",
                    "h_ti" + str(k));
@@ -244,13 +236,26 @@ void build_shop_kurage(Engine& e) {
                 "name_e" + str(k), 42.0f, kGold);
         kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card, k,
                      s && s->k_syoji[ki] > 0);
-        icon_value(e, "kura_kaku_tap" + str(k), {280, 130, 300, 50}, ask.card, "heart",
-                   "h_ta" + str(k));
-        icon_value(e, "kura_kaku_tick" + str(k), {280, 190, 300, 50}, ask.card, "coin",
-                   "h_ti" + str(k));
-        words(e, "kura_kaku_caption" + str(k), {280, 250, 330, 80}, ask.card,
-              "タップ と じかんで もらえる ポイント", "Points per tap and per tick", 22.0f,
-              kSoftText, Align::left);
+        size_badge(e, "kura_kaku_size" + str(k), {280, 120, 110, 40}, ask.card, kind.space);
+        owned_count(e, "kura_kaku_owned" + str(k), {400, 116, 150, 48}, ask.card, k, 34.0f);
+        const struct {
+            const char* what;
+            const char* icon;
+            const char* label;
+            const char* jpn;
+            const char* eng;
+        } values[] = {{"tap", "heart", "h_ta", "タップ ごとに", "per tap"},
+                      {"tick", "coin", "h_ti", "じかん ごとに", "per tick"}};
+        for (int v = 0; v < 2; ++v) {
+            const float y = 190.0f + 64.0f * static_cast<float>(v);
+            const std::string id = std::string(values[v].what) + str(k);
+            Object& row = node(e, "kura_kaku_" + id, {280, y, 330, 52}, ask.card);
+            row.add<Image>(ImageStyle::badge, kGlassLight).corner = 26.0f;
+            icon_value(e, "kura_kaku_v_" + id, {14, 6, 100, 40}, &row, values[v].icon,
+                       values[v].label + str(k));
+            words(e, "kura_kaku_c_" + id, {116, 0, 200, 52}, &row, values[v].jpn, values[v].eng,
+                  24.0f, kSoftText, Align::left);
+        }
         price_tag(e, "kura_kaku_price" + str(k), {170, 370, 300, 70}, ask.card,
                   "kakaku" + str(k));
         words(e, "kura_kaku_ask" + str(k), {40, 450, 560, 50}, ask.card, "かいますか？",
@@ -261,9 +266,10 @@ void build_shop_kurage(Engine& e) {
         buys.push_back(&buy);
         button(e, "kura_n", {60, 520, 240, 92}, ask.card, "やめる", "Cancel", kGrey).k_o_pane =
             ask.panel;
-        words(e, "kura_names" + str(k), {40, 636, 560, 40}, ask.card, "なまえ", "Names", 26.0f,
-              kSoftText);
         const int owned_now = s ? s->k_syoji[ki] : 0;
+        words(e, "kura_names" + str(k), {40, 636, 560, 40}, ask.card,
+              owned_now > 0 ? "なまえ" : "まだ いません",
+              owned_now > 0 ? "Names" : "None in your collection yet", 26.0f, kSoftText);
         for (int i = 1; i <= kind.individuals; ++i) {
             const std::string id = str(k) + "_" + str(i);
             const Rect chip{40.0f + 284.0f * static_cast<float>((i - 1) % 2),

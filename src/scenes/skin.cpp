@@ -92,6 +92,24 @@ Object& numbers(Engine& e, const std::string& name, Rect r, Object* parent,
     return o;
 }
 
+void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
+           std::string_view eng) {
+    const float w = ui_rect(card).rect.w;
+    Object& t = words(e, name, {96, 26, w - 192, 64}, &card, jpn, eng, 40.0f, kGold);
+    for (Object* ch : t.children())
+        if (auto* l = ch->get<Label>()) l->bold = true;
+}
+
+void owned_count(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
+                 float px) {
+    Object& o = node(e, name, r, parent);
+    const std::string k = std::to_string(kind);
+    number(e, "k_s" + k, {0, 0, r.w * 0.42f, r.h}, &o, px, kGold, Align::right).bold = true;
+    text(e, name + "_of", {r.w * 0.44f, 0, r.w * 0.12f, r.h}, &o, "/", px * 0.8f, kSoftText);
+    number(e, "k_m" + k, {r.w * 0.58f, 0, r.w * 0.42f, r.h}, &o, px * 0.8f, kSoftText,
+           Align::left);
+}
+
 push_ui& button(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view jpn,
                 std::string_view eng, Color plate, std::string_view icon) {
     auto& p = pill(e, name, r, parent, jpn, eng, plate, icon).add<push_ui>();
@@ -107,12 +125,12 @@ Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::st
     b.add<Button>();
     float left = 0.0f;
     if (!icon.empty()) {
-        const float s = std::min(r.h * 0.56f, 56.0f);
-        Object& i = node(e, name + "_icon", {r.h * 0.26f, (r.h - s) * 0.5f, s, s}, &b);
+        const float s = std::min(r.h * 0.45f, 48.0f);
+        Object& i = node(e, name + "_icon", {18, (r.h - s) * 0.5f, s, s}, &b);
         i.add<Image>(ImageStyle::icon, kInk).icon = art::icon_named(icon);
-        left = r.h * 0.26f + s;
+        left = 22 + s;
     }
-    const float px = std::min(30.0f, r.h * 0.36f);
+    const float px = std::min(28.0f, r.h * 0.36f);
     Object& w = words(e, name + "_text", {left, 0, r.w - left, r.h}, &b, jpn, eng, px, kInk);
     for (Object* ch : w.children())
         if (auto* l = ch->get<Label>()) {

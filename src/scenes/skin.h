@@ -55,6 +55,13 @@ Object& words(Engine& e, const std::string& name, Rect r, Object* parent, std::s
 Label& number(Engine& e, const std::string& name, Rect r, Object* parent, float px,
               Color c = kText, Align a = Align::center);
 
+// A card's title across its top, in both languages, clear of the buttons in its corners.
+void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
+           std::string_view eng);
+// The owned and most counts of jellyfish `kind`, "k_sK / k_mK", filled by label_m.
+void owned_count(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
+                 float px);
+
 // A pastel button with a text in both languages and an optional icon at its left; it takes
 // the pointer but has no handler yet.
 Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view jpn,

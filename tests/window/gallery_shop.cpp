@@ -1,0 +1,128 @@
+// Pictures of the menus and shops, for people to look at: every panel of the main screen and of
+// the three shops, in Japanese and in English. Needs a display (xvfb-run).
+//
+//   nerilune_gallery_shop OUT_DIR [--only PREFIX]
+//
+// Each picture is named SCENE_PANEL_LANG.png ("shop_kurage_kura_kaku1_ja.png"); the screen
+// without a panel is SCENE_LANG.png.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_in_window.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "state/saved_keys.h"
+#include "state/score.h"
+
+namespace {
+
+using namespace nl;
+
+struct Shot {
+    const char* scene;
+    const char* panel;  // nullptr: the screen itself
+};
+
+const Shot kShots[] = {
+    {"main_s", nullptr},         {"main_s", "config_panel"}, {"main_s", "kurage_dashi"},
+    {"main_s", "k_1_panel"},     {"main_s", "k_2_panel"},    {"main_s", "cansel_w"},
+    {"main_s", "saisoku_ui"},    {"main_s", "kura_name"},    {"main_s", "bg_panel"},
+    {"main_s", "ongaku_panel"},  {"main_s", "hint_panel"},   {"main_s", "cap"},
+    {"shop_main", nullptr},      {"shop_main", "sui_kaku"},  {"shop_main", "sui_tarinai"},
+    {"shop_main", "sui_kounyu"}, {"shop_main", "sui_max"},   {"shop_kurage", nullptr},
+    {"shop_kurage", "kura_kaku1"}, {"shop_kurage", "kura_kaku8"},
+    {"shop_kurage", "kura_tarinai"}, {"shop_kurage", "kura_max"},
+    {"shop_kurage", "kura_name"}, {"shop_kurage", "name_in"},
+    {"shop_kurage", "kura_kounyu"}, {"shop_kurage", "kura_rename"}, {"shop_bg", nullptr},
+    {"shop_bg", "bg_kaku1"},     {"shop_bg", "kura_tarinai"}, {"shop_bg", "kura_kounyu"},
+};
+
+// A player some way into the game: a few jellyfish with names, two tanks, a backdrop bought.
+void stock(Prefs& p, bool japanese) {
+    testing::save_finished_tutorial(p, {{1, 3}, {2, 1}, {4, 2}});
+    p.set_int(keys::syoji(1), 5);
+    p.set_int(keys::kurage_p(1, 4), 1);
+    p.set_int(keys::kurage_p(1, 5), 3);
+    p.set_int("sui_max_1", 7);
+    p.set_int("sui_max_2", 1);
+    p.set_int(keys::suisou_k, 1);
+    p.set_int(keys::bg(2), 1);
+    p.set_int(keys::score_point, 48250);
+    const char* names[][2] = {{"ふわり", "Drift"}, {"つきこ", "Moony"}, {"しずく", "Dewdrop"},
+                              {"みずくらげ4", "Aurelia4"}, {"みずくらげ5", "Aurelia5"}};
+    for (int i = 0; i < 5; ++i) p.set_text(keys::k_name(1, i + 1), names[i][japanese ? 0 : 1]);
+    p.set_text(keys::k_name(2, 1), japanese ? "むらさき" : "Violet");
+    p.set_text(keys::k_name(4, 1), japanese ? "たこまる" : "Dotty");
+    p.set_text(keys::k_name(4, 2), japanese ? "たこくらげ2" : "Mastigias2");
+}
+
+bool shoot_all(const std::string& out, bool japanese, const std::string& only) {
+    testing::GameInWindow game(japanese ? "Japanese" : "English");
+    stock(game.prefs(), japanese);
+    if (!game.open("gallery_shop")) return false;
+    game.frame();
+    const std::string lang = japanese ? "ja" : "en";
+    bool ok = true;
+    std::string loaded;
+    for (const Shot& s : kShots) {
+        const std::string name =
+            std::string(s.scene) + (s.panel ? std::string("_") + s.panel : "") + "_" + lang;
+        if (!only.empty() && name.rfind(only, 0) != 0) continue;
+        if (loaded != s.scene) {
+            game.engine().load_scene_now(s.scene);
+            // The jellyfish drop in and settle before the first picture of the aquarium.
+            game.frames(loaded.empty() && std::strcmp(s.scene, "main_s") == 0 ? 180 : 4);
+            loaded = s.scene;
+        }
+        Engine& e = game.engine();
+        Object* panel = s.panel ? e.find_any(s.panel) : nullptr;
+        if (s.panel && !panel) {
+            std::fprintf(stderr, "no panel %s in %s\n", s.panel, s.scene);
+            ok = false;
+            continue;
+        }
+        if (score* st = score::find(e)) st->name_no = 2;  // the rename panel shows "Moony"
+        if (panel && std::strcmp(s.panel, "cap") == 0) {
+            if (Object* top = e.find("ui_top")) top->set_active(false);
+        }
+        if (panel && std::strcmp(s.panel, "name_in") == 0)
+            if (auto* in = panel->get_in_children<TextInput>())
+                in->text = japanese ? "みずくらげ6" : "Aurelia6";
+        if (panel) panel->set_active(true);
+        game.frames(24);
+        const std::string path = out + "/" + name + ".png";
+        if (!game.display().save_screenshot(path)) {
+            std::fprintf(stderr, "cannot save %s\n", path.c_str());
+            ok = false;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+        if (panel) panel->set_active(false);
+        if (Object* top = e.find_any("ui_top")) top->set_active(true);
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: nerilune_gallery_shop OUT_DIR [--only PREFIX]\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : "";
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "cannot make %s: %s\n", out.c_str(), made.message().c_str());
+        return 1;
+    }
+    bool ok = shoot_all(out, true, only);
+    ok = shoot_all(out, false, only) && ok;
+    return ok ? 0 : 1;
+}
