@@ -31,7 +31,9 @@ AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     }
     engine_ = std::make_unique<Engine>(*store_, device_);
     engine_->random().reseed(setup.seed);
-    ads_ = ads::make_simulated_networks(*engine_, setup.ads);
+    ads::SimulatedSettings ad_settings = setup.ads;
+    if (!ad_settings.icons) ad_settings.icons = hooks_.icon_named;
+    ads_ = ads::make_simulated_networks(*engine_, ad_settings);
     device_.ads = ads_.get();
     ui_ = std::make_unique<UiSystem>(*engine_);
     engine_->set_input_system(ui_.get());

@@ -30,6 +30,8 @@ struct GameHooks {
     std::function<void(AudioOutput&)> register_clips;  // every clip the scenes ask for
     // What the window can draw; false with the reason when the game's looks do not register.
     std::function<bool(LookLibrary&, std::string&)> register_looks;
+    // One of those looks' icons by its name, for what the platform draws itself (the ads).
+    std::function<IconId(std::string_view)> icon_named;
 };
 
 // Opens the window a context draws in; nullptr with the reason when it cannot.

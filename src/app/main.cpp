@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
     hooks.reset_class_state = nl::reset_game_class_state;
     hooks.display_japanese = nl::game_speaks_japanese;
     hooks.register_clips = nl::register_game_clips;
+    hooks.icon_named = nl::game_icon_named;
     return nl::run_app(argc, argv, hooks);
 }

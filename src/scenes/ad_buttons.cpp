@@ -1,6 +1,7 @@
 #include "scenes/ad_buttons.h"
 
 #include "aquarium/haichi.h"
+#include "art/looks.h"
 #include "extras/LocalizeSwitch.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -36,7 +37,7 @@ Object& add_video_button(Engine& e, Object& parent, Rect r) {
     Object& b = e.create("more_game", &parent);
     b.add<UiRect>(r, true);
     b.add<Button>();
-    b.add<Image>(ImageStyle::round_button, kVideo).icon = "video";
+    b.add<Image>(ImageStyle::round_button, kVideo).icon = art::icons::video;
     auto& timer7 = b.add<tes_timer7>();
     auto& face = b.add<douga_m>();
     b.add<push_ui>().tes_timer7_ = &timer7;
@@ -89,7 +90,7 @@ Object& add_bust2_button(Engine& e, Object& parent, Rect r) {
     b.add<Button>();
     b.add<Image>(ImageStyle::button, kVideo).corner = r.h * 0.5f;
     Object& icon = add_ui(e, "bust2_icon", Rect{14, (r.h - 36) * 0.5f, 44, 36}, &b);
-    icon.add<Image>(ImageStyle::icon, kOkText).icon = "video";
+    icon.add<Image>(ImageStyle::icon, kOkText).icon = art::icons::video;
     Label& l = text(add_ui(e, "bust2_label", Rect{62, 0, r.w - 72, r.h}, &b),
                     by_language(e.device(), "すぐエサ", "Feed now"), 26.0f, kOkText);
     l.bold = true;

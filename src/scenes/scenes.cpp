@@ -46,4 +46,6 @@ bool register_game_looks(LookLibrary& library, std::string& error) {
     return art::register_looks(library, error);
 }
 
+IconId game_icon_named(std::string_view name) { return art::icon_named(name); }
+
 }  // namespace nl

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/fields.h"
+#include "platform/looks.h"
 
 namespace nl {
 
@@ -24,5 +26,7 @@ bool game_speaks_japanese(const Device& d);
 void register_game_clips(AudioOutput& out);
 // Registers everything the game shows (its models, backdrops, icons and programs) for a window.
 bool register_game_looks(LookLibrary& library, std::string& error);
+// One of the game's icons by its name; none for a name it does not know.
+IconId game_icon_named(std::string_view name);
 
 }  // namespace nl

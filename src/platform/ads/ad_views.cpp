@@ -52,6 +52,10 @@ Object& badge(Engine& e, Object& parent, Rect r, bool japanese) {
     return b;
 }
 
+IconId find_icon(const IconFinder& icons, std::string_view name) {
+    return icons ? icons(name) : IconId{};
+}
+
 // Whole seconds left, rounded up: a countdown shows 30 for its first second and 1 for its last.
 int whole_seconds(double left) {
     return std::max(0, static_cast<int>(std::ceil(left - 1e-9)));
@@ -120,7 +124,7 @@ void AdCloseButton::on_click() {
 }
 
 AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& content,
-                  bool japanese) {
+                  bool japanese, const IconFinder& icons) {
     Engine::BuildScope scope(e);
     // The backdrop takes every tap, so nothing under the ad reacts.
     Object& root = ui(e, "ad_card", Rect{0, 0, kScreenWidth, kScreenHeight}, nullptr, true);
@@ -139,7 +143,7 @@ AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& con
     Object& pic = ui(e, "ad_picture", Rect{170, 120, 260, 260}, &panel);
     pic.add<Image>(ImageStyle::dot, Color::rgba((content.colour & 0xffffff00u) | 0x30u));
     Object& icon = ui(e, "ad_icon", Rect{50, 50, 160, 160}, &pic);
-    icon.add<Image>(ImageStyle::icon, Color::rgba(content.colour)).icon = content.icon;
+    icon.add<Image>(ImageStyle::icon, Color::rgba(content.colour)).icon = find_icon(icons, content.icon);
 
     Object& title = ui(e, "ad_title", Rect{30, 420, 540, 70}, &panel);
     label(title, japanese ? content.title_j : content.title_e, 50.0f, kText).bold = true;
@@ -164,13 +168,14 @@ AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& con
     }
 
     Object& close = ui(e, "ad_close", Rect{504, 18, 78, 78}, &panel, true);
-    close.add<Image>(ImageStyle::round_button, kClose).icon = "close";
+    close.add<Image>(ImageStyle::round_button, kClose).icon = find_icon(icons, "close");
     close.add<Button>();
     close.add<AdCloseButton>().card = &card;
     return card;
 }
 
-Object& make_banner(Engine& e, const AdContent& content, bool japanese) {
+Object& make_banner(Engine& e, const AdContent& content, bool japanese,
+                    const IconFinder& icons) {
     Engine::BuildScope scope(e);
     Object& root = ui(e, "ad_banner",
                       Rect{0, kScreenHeight - kBannerHeight, kScreenWidth, kBannerHeight}, nullptr,
@@ -183,7 +188,7 @@ Object& make_banner(Engine& e, const AdContent& content, bool japanese) {
     root.add<BannerClick>();
 
     Object& icon = ui(e, "ad_banner_icon", Rect{24, 14, 72, 72}, &root);
-    icon.add<Image>(ImageStyle::icon, Color::rgba(content.colour)).icon = content.icon;
+    icon.add<Image>(ImageStyle::icon, Color::rgba(content.colour)).icon = find_icon(icons, content.icon);
     Object& title = ui(e, "ad_banner_title", Rect{116, 10, 470, 46}, &root);
     label(title, japanese ? content.title_j : content.title_e, 34.0f, kText, Align::left).bold =
         true;

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
+#include "platform/looks.h"
 
 namespace nl {
 class Label;
@@ -17,9 +19,13 @@ namespace nl::ads {
 inline constexpr int kBannerLayer = 1000;
 inline constexpr int kCardLayer = 1001;
 
+// Finds an icon of the game's look library by its name, once, as an ad is built; an icon it does
+// not know is drawn as none.
+using IconFinder = std::function<IconId(std::string_view name)>;
+
 // One of the made-up apps the simulated ads show, in both languages.
 struct AdContent {
-    const char* icon;
+    const char* icon;  // looked up through the IconFinder
     unsigned colour;  // 0xRRGGBBAA of the picture
     const char* title_j;
     const char* title_e;
@@ -76,7 +82,8 @@ public:
 
 // The card and the banner, each a root object kept across scenes.
 AdCard& make_card(Engine& e, CardKind kind, double seconds, const AdContent& content,
-                  bool japanese);
-Object& make_banner(Engine& e, const AdContent& content, bool japanese);
+                  bool japanese, const IconFinder& icons);
+Object& make_banner(Engine& e, const AdContent& content, bool japanese,
+                    const IconFinder& icons);
 
 }  // namespace nl::ads

@@ -113,11 +113,14 @@ public:
     // A full-screen card, or nullptr while another one is showing.
     AdCard* show_card(CardKind kind, double seconds) {
         if (card_showing()) return nullptr;
-        AdCard& card = make_card(engine, kind, seconds, house_ad(content_++), japanese());
+        AdCard& card = make_card(engine, kind, seconds, house_ad(content_++), japanese(),
+                                  settings.icons);
         card_.set(&card.object());
         return &card;
     }
-    Object& show_banner() { return make_banner(engine, house_ad(content_++), japanese()); }
+    Object& show_banner() {
+        return make_banner(engine, house_ad(content_++), japanese(), settings.icons);
+    }
 
     Engine& engine;
     const SimulatedSettings settings;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/ads.h"
+#include "platform/ads/ad_views.h"
 
 namespace nl {
 class Engine;
@@ -27,6 +28,7 @@ struct SimulatedSettings {
     double load_seconds = 0.5;          // until a load fills or fails
     double video_seconds = 30.0;        // a rewarded video's countdown to its reward
     double interstitial_seconds = 5.0;  // an interstitial closes itself after this
+    IconFinder icons;                   // the app's icons; none: ads without icons
 };
 
 // The first network's unit identifiers start with this publisher prefix, then 16 digits, a
