@@ -54,11 +54,21 @@ AppContext::~AppContext() {
 }
 
 bool AppContext::open_window(const DisplayOptions& options, std::string& error) {
+    DisplayOptions with_looks = options;
+    if (!with_looks.looks && hooks_.register_looks) {
+        looks_ = LookLibrary{};
+        std::string why;
+        if (!hooks_.register_looks(looks_, why)) {
+            error = "the game's looks do not register: " + why;
+            return false;
+        }
+        with_looks.looks = &looks_;
+    }
     if (open_display_) {
-        display_ = open_display_(*engine_, *ui_, options, error);
+        display_ = open_display_(*engine_, *ui_, with_looks, error);
     } else {
 #ifdef NERILUNE_HAVE_WINDOW
-        display_ = open_sdl_display(*engine_, *ui_, options, error);
+        display_ = open_sdl_display(*engine_, *ui_, with_looks, error);
 #else
         error = "this build has no window (built without SDL)";
 #endif

@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
+#include "platform/looks.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
@@ -26,6 +27,8 @@ struct GameHooks {
     // The game's display-language rule, for the app's own notices; empty: English.
     std::function<bool(const Device&)> display_japanese;
     std::function<void(AudioOutput&)> register_clips;  // every clip the scenes ask for
+    // What the window can draw; false with the reason when the game's looks do not register.
+    std::function<bool(LookLibrary&, std::string&)> register_looks;
 };
 
 // Opens the window a context draws in; nullptr with the reason when it cannot.
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<PhysicsSystem> physics_;
+    LookLibrary looks_;  // outlives the display that draws from it
     std::unique_ptr<Display> display_;
     bool started_ = false;
 };

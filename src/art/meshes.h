@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/looks.h"
 #include "platform/math.h"
 
 namespace nl::art {
 
-// What a vertex belongs to; the renderer's shader moves and shades each part its own way.
+// What a vertex belongs to; the model program (art/shaders.h) moves and shades each part its own
+// way.
 enum class Part : std::uint8_t {
     bell = 0,      // the translucent dome; pulses
     inner = 1,     // oral arms and lobes; pulse and sway gently
@@ -35,27 +37,12 @@ struct Box {
 // The water inside the aquarium's tank, as the main scene builds its walls.
 inline constexpr Box kTankInner{{-3.0f, -3.9f, -11.9f}, {3.0f, 10.0f, 0.2f}};
 
-struct MeshVertex {
-    Vec3 position{0.0f};
-    Vec3 normal{0, 1, 0};
-    Vec4 color{1.0f};    // straight alpha
-    float along = 0.0f;  // 0..1: apex to rim on the bell, root to tip on a tentacle
-    float seed = 0.0f;   // 0..1, per strip: desynchronises the sway (a comb's row)
-    float part = 0.0f;   // a Part
-};
+// A vertex's `along` is 0..1 from apex to rim on the bell and from root to tip on a tentacle;
+// `seed` is 0..1 per strip (it desynchronises the sway, or a comb's row); `part` is a Part.
+using MeshVertex = nl::MeshVertex;
 
-struct Mesh {
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;  // triangles
-    // The first `opaque_indices` indices are opaque, the rest translucent; of those, the last
-    // `late_indices` are drawn after every other see-through thing (an enclosure's near side).
-    std::uint32_t opaque_indices = 0;
-    std::uint32_t late_indices = 0;
-    // Of the see-through indices, the first `shell_indices` form a shell drawn inside first,
-    // then outside; the rest are drawn once, both sides together (threads, arms, markings).
-    std::uint32_t shell_indices = 0xFFFFFFFFu;
-    bool pulses = false;  // a jellyfish: the renderer feeds the pulse phase
-    float radius = 0.5f;  // bounding sphere radius around the origin, at scale 1
+struct Mesh : nl::Mesh {
+    bool pulses = false;  // a jellyfish: its bell pulses and its threads trail
 };
 
 // How closely a model is seen: a jellyfish small on the screen is drawn with fewer rows and

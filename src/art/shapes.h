@@ -8,26 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/looks.h"
 #include "platform/math.h"
 
 namespace nl::art {
 
-struct IconShape {
-    enum Kind {
-        disc,      // a: centre, r: radius
-        ring,      // a: centre, r: radius, width: line width
-        arc,       // a: centre, r: radius, width; b.x, b.y: start angle and sweep in radians
-        segment,   // a to b with round ends, width: line width
-        triangle,  // a, b, c filled
-        box,       // a: centre, b: half size, r: corner radius
-    };
-    Kind kind = disc;
-    Vec2 a{0.0f}, b{0.0f}, c{0.0f};
-    float r = 0.0f;
-    float width = 0.0f;
-    float alpha = 1.0f;  // 0..1 of the icon's colour
-    bool cut = false;    // punches out of what was drawn before (drawn in the plate's colour)
-};
+using IconShape = nl::IconShape;
 
 // The icon of that name, or nullptr. Names: "push_left", "push_right", "feed", "camera", "menu",
 // "close", "back", "shop", "sound_on", "sound_off", "music", "plus", "minus", "check", "star",
@@ -41,6 +27,10 @@ inline constexpr Vec4 kShadow{0.0f, 0.02f, 0.08f, 0.35f};
 inline constexpr Vec3 kFadeColour{0.01f, 0.015f, 0.05f};
 inline constexpr Vec4 kTextShadow{0.02f, 0.03f, 0.12f, 0.55f};
 inline constexpr Vec4 kCaret{1.0f, 1.0f, 1.0f, 0.9f};
+// Ink on pastel plates; light ink on dark glass; what a bare icon's cut-outs show.
+inline constexpr Vec4 kInkDark{0.11f, 0.14f, 0.31f, 1.0f};
+inline constexpr Vec4 kInkLight{0.93f, 0.96f, 1.0f, 1.0f};
+inline constexpr Vec4 kIconCut{0.06f, 0.08f, 0.2f, 1.0f};
 // Beside the portrait screen on a wider window: the deep water at the bottom of the tank.
 inline constexpr Vec4 kLetterbox{0.02f, 0.03f, 0.09f, 1.0f};
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/looks.h"
 #include "platform/ui.h"
 
 namespace nl {
@@ -28,6 +29,9 @@ struct DisplayOptions {
     // present() waits out the rest of the engine's target frame time when the swap did not
     // (no vsync, as under Xvfb), for loops that do not hold the frame rate themselves.
     bool limit_frame_rate = false;
+    // What the renderer can draw; it must outlive the display. None: only the interface's
+    // plates and text.
+    const LookLibrary* looks = nullptr;
 };
 
 // What a component may draw in the immediate-mode overlay, in logical screen units. Labels are
@@ -60,13 +64,13 @@ public:
     virtual bool poll_events() = 0;
     // Shows the frame drawn by render() (swaps buffers).
     virtual void present() = 0;
-    // Writes the logical 720 x 1280 picture of the last frame as a PNG; false on failure.
+    // Writes the logical screen's picture of the last frame as a PNG; false on failure.
     virtual bool save_screenshot(const std::string& path) = 0;
     // The small spinning busy indicator drawn over everything.
     virtual void set_busy(bool on) = 0;
     // Puts a text on the desktop's clipboard; false when there is none.
     virtual bool set_clipboard_text(const std::string& /*text*/) { return false; }
-    // The last frame's logical 720 x 1280 picture, RGBA, top row first; false before the
+    // The last frame's logical screen picture, RGBA, top row first; false before the
     // first frame.
     virtual bool read_pixels(std::vector<std::uint8_t>& /*rgba*/) { return false; }
 };

@@ -1,14 +1,16 @@
 // Animation and effects: named animation states with a playback speed, CPU particle systems,
-// 3D text, and the procedural model an object shows. Everything here is data plus simulation;
+// 3D text, the model an object shows, and cameras. Everything here is data plus simulation;
 // the renderer only reads it, so headless runs behave exactly as windowed ones.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/looks.h"
 #include "platform/ui.h"
 
 namespace nl {
@@ -49,6 +51,16 @@ private:
 // The short scale-and-fade that panels use: "open" (the default) and "close".
 void add_panel_states(Animator& a);
 
+// The shapes a particle can have, drawn soft-edged facing the camera. `glow` adds light; the
+// others cover what is behind them.
+enum class SpriteShape : std::uint8_t {
+    glow,    // a soft round light
+    ring,    // a thin ring that widens (a ripple)
+    bubble,  // a clear ball with a bright rim
+    heart,
+    pellet,  // a small round morsel
+};
+
 struct Particle {
     Vec3 position{0.0f};
     Vec3 velocity{0.0f};
@@ -64,7 +76,7 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     // Settings.
-    std::string look = "soft";  // what the renderer draws: "soft", "bubble", "heart", "feed", ...
+    SpriteShape shape = SpriteShape::glow;  // what each particle looks like
     float duration = 1.0f;
     bool loop = false;
     bool play_on_create = true;
@@ -112,18 +124,28 @@ public:
     float size = 1.0f;  // world units of the glyph height at scale 1
 };
 
-// The procedural model an object shows; the art layer turns the mesh name into geometry.
+// What an object shows: a model or a backdrop registered in the renderer's look library.
 class Model : public Component {
 public:
-    std::string mesh;            // "jelly_1" .. "jelly_8", "tank", "bg_0" ..
-    Color tint{1, 1, 1, 1};      // multiplied into the model's own colours
+    MeshId mesh;              // see platform/looks.h
+    Color tint{1, 1, 1, 1};   // multiplied into the model's own colours
     float glow = 1.0f;
     bool visible = true;
+    // Plain numbers the model program reads for this object (u_motion), written each frame by
+    // whatever makes the look move; zero for a still model.
+    Vec4 motion{0.0f};
+    // A soft light around the model, facing the camera, drawn when `size` > 0 (world units).
+    struct Halo {
+        Vec3 centre{0.0f};
+        float size = 0.0f;
+        Vec4 color{0.0f};  // straight alpha
+    } halo;
 };
 
-// Marks the camera the scene is seen through.
+// A camera. The window shows the view of the first active one marked `main`.
 class Camera : public Component {
 public:
+    bool main = false;
     float fov_y_degrees = 60.0f;
     float near_plane = 0.1f;
     float far_plane = 200.0f;

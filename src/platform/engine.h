@@ -21,6 +21,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/fader.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace nl {
@@ -362,27 +364,6 @@ public:
 struct SceneLoad {
     std::string scene;
     bool done = false;
-};
-
-// The scene fader's state for whoever draws it: 0 clear, 1 fully covered.
-struct FadeState {
-    bool active = false;
-    std::string target;
-    double out_seconds = 0.0;
-    double elapsed = 0.0;
-    bool loaded = false;
-    float cover = 0.0f;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Pointer input as the frame sees it: the primary button or the one touch.
-
-struct PointerInput {
-    bool down = false;       // went down in this frame
-    bool up = false;         // went up in this frame
-    bool held = false;       // is down now
-    Vec2 position{0.0f};     // logical screen point, origin top-left, 720 x 1280
-    bool multi_touch = true;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 // The UI toolkit: screen-space rectangles, labels, images with a fill amount, buttons, a text
 // input, and the pointer dispatch that sends press, release, click and the other pointer events
-// to the top-most UI object under the pointer. The logical screen is 720 x 1280, portrait,
-// origin at the top-left; the window letterboxes it.
+// to the top-most UI object under the pointer, in the logical screen's units (platform/screen.h).
 #pragma once
 
 #include <cstdint>
@@ -9,11 +8,10 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/looks.h"
+#include "platform/screen.h"
 
 namespace nl {
-
-inline constexpr float kScreenWidth = 720.0f;
-inline constexpr float kScreenHeight = 1280.0f;
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
@@ -75,7 +73,6 @@ enum class ImageStyle {
     badge,        // a small rounded tag
     icon,         // only the icon, no plate
     plain,        // a flat rectangle
-    tank_area,    // invisible; an input surface
 };
 
 class Image : public Component {
@@ -85,7 +82,7 @@ public:
     ImageStyle style = ImageStyle::plain;
     Color color;
     float fill = 1.0f;   // fill amount 0..1 (the gauge)
-    std::string icon;    // a named icon drawn in code ("push_left", "feed", "camera", ...)
+    IconId icon;         // drawn over the plate; registered in the look library
     float corner = 18.0f;
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/aquarium_templates.h"
 
+#include "art/jelly_animation.h"
 #include "art/meshes.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ Template jellyfish_template(int kind) {
                         Engine& e = root.engine();
                         const float r = jellyfish_radius(kind);
                         root.set_tag("Player");
-                        root.add<Model>().mesh = "jelly_" + std::to_string(kind);
+                        art::add_jellyfish_look(root, kind);
                         add_jellyfish_body(root, kind);
                         Object& anchor = e.create("eff_pos", &root);
                         anchor.transform().set_local_position(Vec3(0.0f, r + 0.25f, 0.0f));
@@ -140,7 +141,7 @@ Template jellyfish_template(int kind) {
 
 Template start_eff_template() {
     return effect("start_eff", [](ParticleSystem& ps) {
-        ps.look = "bubble";
+        ps.shape = SpriteShape::bubble;
         ps.duration = 0.3f;
         ps.rate = 0.0f;
         ps.burst = 24;
@@ -160,7 +161,7 @@ Template start_eff_template() {
 
 Template push_eff_template() {
     return effect("push_eff", [](ParticleSystem& ps) {
-        ps.look = "bubble";
+        ps.shape = SpriteShape::bubble;
         ps.duration = 0.2f;
         ps.rate = 0.0f;
         ps.burst = 14;
@@ -177,7 +178,7 @@ Template push_eff_template() {
 
 Template hart_eff_template() {
     return effect("hart_eff", [](ParticleSystem& ps) {
-        ps.look = "heart";
+        ps.shape = SpriteShape::heart;
         ps.duration = 0.2f;
         ps.rate = 0.0f;
         ps.burst = 3;
@@ -195,7 +196,7 @@ Template hart_eff_template() {
 Template tuch_eff_template() {
     // Rings spreading from the tap, the later ones slower, like a drop on still water.
     return effect("tuch_eff", [](ParticleSystem& ps) {
-        ps.look = "ripple";
+        ps.shape = SpriteShape::ring;
         ps.duration = 0.1f;
         ps.rate = 0.0f;
         ps.burst = 3;
@@ -214,7 +215,7 @@ Template tuch_eff_template() {
 
 Template eff_rl_awa_template() {
     return effect("eff_rl_awa", [](ParticleSystem& ps) {
-        ps.look = "bubble";
+        ps.shape = SpriteShape::bubble;
         ps.duration = 0.6f;
         ps.rate = 45.0f;
         ps.lifetime = 2.2f;
@@ -264,7 +265,7 @@ Template feed_emitter(const std::string& name, float x) {
     return Template{name, [x](Object& root) {
                         root.transform().set_position(Vec3(x, 5.2f, -6.0f));
                         auto& ps = root.add<ParticleSystem>();
-                        ps.look = "feed";
+                        ps.shape = SpriteShape::pellet;
                         ps.duration = 60.0f;
                         ps.rate = 14.0f;
                         ps.lifetime = 5.0f;

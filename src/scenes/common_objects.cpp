@@ -19,7 +19,7 @@ ClipId game_clip(Engine& e, std::string_view name) {
 
 Object& add_main_camera(Engine& e) {
     Object& cam = e.create("Main Camera");
-    cam.add<Camera>();
+    cam.add<Camera>().main = true;
     cam.add<sound_onoff>();
     return cam;
 }

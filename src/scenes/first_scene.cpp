@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "art/jelly_animation.h"
+#include "art/looks.h"
 #include "extras/LocalizeSwitch.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -31,9 +33,9 @@ void build_first_scene(Engine& e) {
     add_scene_music(e);
 
     // Behind the name: the night-blue water and a moon jelly drifting up through it.
-    e.create("title_bg").add<Model>().mesh = "bg_0";
+    e.create("title_bg").add<Model>().mesh = art::background_mesh(0);
     Object& jelly = e.create("title_jelly");
-    jelly.add<Model>().mesh = "jelly_1";
+    art::add_jellyfish_look(jelly, 1);
     auto& drift = jelly.add<Animator>();
     drift.speed = 0.8f;
     drift.add_state({"drift", 12.0f, true, [](Object& o, float t01, float) {

@@ -1,5 +1,6 @@
 #include "scenes/loading_scenes.h"
 
+#include "art/looks.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -22,9 +23,9 @@ void build_loading_scene(Engine& e) {
     add_main_camera(e);
     e.create("loading").add<HamonLoadingScene>();
     // The night water, a small jellyfish over the words, and faint places for the dots.
-    e.create("loading_bg").add<Model>().mesh = "bg_0";
+    e.create("loading_bg").add<Model>().mesh = art::background_mesh(0);
     Object& jelly = add_ui(e, "loading_jelly", {316, 452, 88, 88});
-    jelly.add<Image>(ImageStyle::icon, kJelly).icon = "jelly";
+    jelly.add<Image>(ImageStyle::icon, kJelly).icon = art::icons::jelly;
 
     Object& label = add_ui(e, "loading_label", {160, 560, 400, 60});
     label.add<Label>("Now Loading", 40.0f, kText);

@@ -6,6 +6,7 @@
 #include "aquarium/fin_hani.h"
 #include "aquarium/haichi.h"
 #include "aquarium/score_label.h"
+#include "art/looks.h"
 #include "art/meshes.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
@@ -47,7 +48,7 @@ Object& wall(Engine& e, const char* name, Object& tank, Vec3 centre, Vec3 half) 
 
 void build_tank(Engine& e) {
     Object& tank = e.create("tank");
-    tank.add<Model>().mesh = "tank";
+    tank.add<Model>().mesh = art::kTankMesh;
     const float mid_y = (kFloorY + kLidY) * 0.5f;
     const float half_y = (kLidY - kFloorY) * 0.5f + kWall * 2.0f;
     const float mid_z = (kGlassZ + kBackZ) * 0.5f;
@@ -68,7 +69,7 @@ Object& ui(Engine& e, const std::string& name, Rect r, Object* parent = nullptr,
     return o;
 }
 
-Object& push_button(Engine& e, const std::string& name, Rect r, Object* parent, const char* icon) {
+Object& push_button(Engine& e, const std::string& name, Rect r, Object* parent, IconId icon) {
     Object& b = ui(e, name, r, parent, true);
     b.add<Button>();
     auto& img = b.add<Image>(ImageStyle::round_button, Color::rgba(0xb9dcffff));
@@ -95,7 +96,7 @@ void build_main_scene(Engine& e) {
     for (const catalogue::Background& b : catalogue::kBackgroundTable) {
         Object& bg = e.create("bg0" + std::to_string(b.number + 1));
         bg.transform().set_position(Vec3(0.0f, 3.0f, kBackZ + 2.0f * kWall + 0.1f));
-        bg.add<Model>().mesh = "bg_" + std::to_string(b.number);
+        bg.add<Model>().mesh = art::background_mesh(b.number);
         h.bg0[static_cast<std::size_t>(b.number)] = &bg;
         if (b.number != 0) bg.set_active(false);
     }
@@ -120,7 +121,6 @@ void build_main_scene(Engine& e) {
 
     // --- the interface, drawn in creation order: the tank area first, under everything
     Object& area = ui(e, "fin_hani", Rect{0, 0, kScreenWidth, kScreenHeight}, nullptr, true);
-    area.add<Image>(ImageStyle::tank_area, Color{0, 0, 0, 0});
     h.fin_hani_ = &area.add<fin_hani>();
 
     Object& top = ui(e, "ui_top", Rect{0, 0, kScreenWidth, kScreenHeight});
@@ -139,13 +139,13 @@ void build_main_scene(Engine& e) {
     off.add<Image>(ImageStyle::dot, Color::rgba(0x9fd8ff40));
 
     Object& esa = ui(e, "esa", Rect{275, 1096, 170, 170}, &top);
-    Object& bust = push_button(e, "bust", Rect{0, 0, 170, 170}, &esa, "feed");
+    Object& bust = push_button(e, "bust", Rect{0, 0, 170, 170}, &esa, art::icons::feed);
     auto& bust_ui = bust.add<push_ui>();
     bust_ui.haichi_ = &h;
     bust_ui.water_se = water_se;
 
     Object& esa2 = ui(e, "esa2", Rect{275, 1096, 170, 170}, &top);
-    esa2.add<Image>(ImageStyle::round_button, Color::rgba(0xffe7a8ff)).icon = "feed";
+    esa2.add<Image>(ImageStyle::round_button, Color::rgba(0xffe7a8ff)).icon = art::icons::feed;
     esa2.set_active(false);
 
     Object& gagi = ui(e, "gagi", Rect{200, 1044, 320, 28}, &top);
@@ -167,9 +167,9 @@ void build_main_scene(Engine& e) {
     timer.haichi_ = &h;
     timmer.set_active(false);
 
-    Object& push1 = push_button(e, "push1", Rect{36, 1096, 150, 150}, &top, "push_left");
+    Object& push1 = push_button(e, "push1", Rect{36, 1096, 150, 150}, &top, art::icons::push_left);
     auto& p1 = push1.add<push_ui>();
-    Object& push2 = push_button(e, "push2", Rect{534, 1096, 150, 150}, &top, "push_right");
+    Object& push2 = push_button(e, "push2", Rect{534, 1096, 150, 150}, &top, art::icons::push_right);
     auto& p2 = push2.add<push_ui>();
     for (push_ui* p : {&p1, &p2}) {
         p->c_push1 = &c_push1;

@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "art/looks.h"
 #include "art/sounds.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -39,6 +40,10 @@ bool game_speaks_japanese(const Device& d) {
 
 void register_game_clips(AudioOutput& out) {
     art::add_game_clips(out.clips());
+}
+
+bool register_game_looks(LookLibrary& library, std::string& error) {
+    return art::register_looks(library, error);
 }
 
 }  // namespace nl

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "art/jelly_animation.h"
+#include "art/looks.h"
+
 namespace nl::demo {
 
 namespace {
@@ -18,14 +21,16 @@ Object& ui(Engine& e, const char* name, Rect r, Object* parent = nullptr, bool h
 void build(Engine& e, const Options& options) {
     Engine::BuildScope scope(e);
     Object& cam = e.create("Main Camera");
-    cam.add<Camera>().fov_y_degrees = kCameraFov;
+    auto& camera = cam.add<Camera>();
+    camera.main = true;
+    camera.fov_y_degrees = kCameraFov;
     cam.transform().set_position(kCameraAt);
 
     Object& bg = e.create("bg");
-    bg.add<Model>().mesh = "bg_" + std::to_string(options.background);
+    bg.add<Model>().mesh = art::background_mesh(options.background);
 
     Object& tank = e.create("tank");
-    tank.add<Model>().mesh = "tank";
+    tank.add<Model>().mesh = art::kTankMesh;
 
     static constexpr Vec3 kPlaces[8] = {
         {-1.5f, 4.2f, -6.0f},  {1.4f, 3.6f, -4.0f},  {-0.2f, 1.4f, -3.0f}, {1.7f, 0.4f, -8.0f},
@@ -34,7 +39,7 @@ void build(Engine& e, const Options& options) {
         const int kind = i % 8 + 1;
         const std::string name = "jelly_" + std::to_string(kind);
         Object& j = e.create(name);
-        j.add<Model>().mesh = name;
+        art::add_jellyfish_look(j, kind);
         j.add<Animator>().speed = 0.8f + 0.1f * static_cast<float>(kind % 3);
         j.transform().set_position(kPlaces[i % 8] +
                                    Vec3(0.0f, 0.0f, 0.5f * static_cast<float>(i / 8)));
@@ -48,7 +53,7 @@ void build(Engine& e, const Options& options) {
     Object& bubbles = e.create("bubbles");
     bubbles.transform().set_position({0.0f, -3.8f, -6.0f});
     auto& b = bubbles.add<ParticleSystem>();
-    b.look = "bubble";
+    b.shape = SpriteShape::bubble;
     b.loop = true;
     b.rate = 6.0f;
     b.burst = 12;
@@ -62,7 +67,7 @@ void build(Engine& e, const Options& options) {
     Object& specks = e.create("specks");
     specks.transform().set_position({0.0f, 1.5f, -6.0f});
     auto& s = specks.add<ParticleSystem>();
-    s.look = "soft";
+    s.shape = SpriteShape::glow;
     s.loop = true;
     s.rate = 8.0f;
     s.burst = 60;
@@ -92,7 +97,7 @@ void build(Engine& e, const Options& options) {
     Object& top = ui(e, "score_panel", kScoreRect);
     top.add<Image>(ImageStyle::panel, glass).corner = 28.0f;
     Object& coin = ui(e, "coin", {24, 25, 60, 60}, &top);
-    coin.add<Image>(ImageStyle::icon, Color::rgba(0xFFE08AFF)).icon = "coin";
+    coin.add<Image>(ImageStyle::icon, Color::rgba(0xFFE08AFF)).icon = art::icons::coin;
     Object& score = ui(e, "score_label", {100, 10, 500, 90}, &top);
     auto& sl = score.add<Label>("1,500", 64.0f, light, Align::right);
     sl.bold = true;
@@ -103,9 +108,11 @@ void build(Engine& e, const Options& options) {
     Object& time = ui(e, "count", {60, 205, 600, 44});
     time.add<Label>("えさ 0:00:42", 30.0f, light, Align::left);
 
-    const char* icons[5] = {"push_left", "feed", "camera", "shop", "push_right"};
+    const char* names[5] = {"push_left", "feed", "camera", "shop", "push_right"};
+    const IconId icons[5] = {art::icons::push_left, art::icons::feed, art::icons::camera,
+                             art::icons::shop, art::icons::push_right};
     for (int i = 0; i < 5; ++i) {
-        Object& btn = ui(e, icons[i], {48.0f + 130.0f * static_cast<float>(i), 1110, 104, 104},
+        Object& btn = ui(e, names[i], {48.0f + 130.0f * static_cast<float>(i), 1110, 104, 104},
                          nullptr, true);
         auto& im = btn.add<Image>(ImageStyle::round_button, i % 2 ? pastel_mint : pastel_blue);
         im.icon = icons[i];

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "art/jelly_animation.h"
+#include "art/looks.h"
 #include "art/meshes.h"
 #include "game_in_window.h"
 #include "platform/effects.h"
@@ -130,12 +132,13 @@ bool kind_picture(const std::string& out, int kind) {
         Engine::BuildScope scope(e);
         Object& cam = e.create("Main Camera");
         auto& c = cam.add<Camera>();
+        c.main = true;
         c.fov_y_degrees = 40.0f;
         c.far_plane = distance * 4.0f;
         cam.transform().set_position(Vec3(centre.x, centre.y, -distance));
-        e.create("bg").add<Model>().mesh = "bg_" + std::to_string(kBackground[kind]);
+        e.create("bg").add<Model>().mesh = art::background_mesh(kBackground[kind]);
         Object& j = e.create(mesh);
-        j.add<Model>().mesh = mesh;
+        art::add_jellyfish_look(j, kind);
         j.add<Animator>().speed = 0.8f;
         jelly = &j;
     });
@@ -156,24 +159,29 @@ bool skin_picture(const std::string& out) {
     if (!game.open("gallery")) return false;
     game.engine().register_scene("skin", [](Engine& e) {
         Engine::BuildScope scope(e);
-        e.create("Main Camera").add<Camera>();
-        e.create("bg").add<Model>().mesh = "bg_0";
+        e.create("Main Camera").add<Camera>().main = true;
+        e.create("bg").add<Model>().mesh = art::background_mesh(0);
         auto ui = [&](const char* name, Rect r, Object* parent = nullptr) -> Object& {
             Object& o = e.create(name, parent);
             o.add<UiRect>(r);
             return o;
         };
-        const char* icons[] = {"push_left", "push_right", "feed",  "camera", "menu",
+        namespace ic = art::icons;
+        const char* names[] = {"push_left", "push_right", "feed",  "camera", "menu",
                                "sound_on",  "sound_off",  "shop",  "back",   "close",
                                "music",     "heart",      "star",  "tank",   "jelly",
                                "picture",   "share",      "video", "gear",   "coin"};
+        const IconId icons[] = {ic::push_left, ic::push_right, ic::feed,    ic::camera, ic::menu,
+                                ic::sound_on,  ic::sound_off,  ic::shop,    ic::back,   ic::close,
+                                ic::music,     ic::heart,      ic::star,    ic::tank,   ic::jelly,
+                                ic::picture,   ic::share,      ic::video,   ic::gear,   ic::coin};
         const Color pastels[] = {Color::rgba(0xB9DCFFFF), Color::rgba(0xF7C6DEFF),
                                  Color::rgba(0xC4F0DAFF), Color::rgba(0xFFE7A8FF),
                                  Color::rgba(0xD9CCFFFF)};
         for (int i = 0; i < 20; ++i) {
             const float x = 40.0f + 132.0f * static_cast<float>(i % 5);
             const float y = 60.0f + 132.0f * static_cast<float>(i / 5);
-            Object& b = ui(icons[i], {x, y, 112, 112});
+            Object& b = ui(names[i], {x, y, 112, 112});
             b.add<Image>(ImageStyle::round_button, pastels[i % 5]).icon = icons[i];
         }
         Object& panel = ui("panel", {60, 630, 600, 330});

@@ -51,8 +51,8 @@ public:
     // Opens the window (0 x 0: the default size) and starts the game on its first scene; false,
     // saying why on standard error, when there is no window.
     bool open(const char* who, int width = 0, int height = 0) {
-        app_.emplace(setup_, GameHooks{register_game_scenes, nullptr, score::reset_class_state, nullptr,
-                                       register_game_clips});
+        app_.emplace(setup_, GameHooks{register_game_scenes, nullptr, score::reset_class_state,
+                                       nullptr, register_game_clips, register_game_looks});
         DisplayOptions options;
         options.width = width;
         options.height = height;

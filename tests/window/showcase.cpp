@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "art/looks.h"
 #include "demo_scene.h"
 #include "platform/device.h"
 #include "platform/display.h"
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
     UiSystem ui(engine);
     engine.set_input_system(&ui);
     std::string error;
+    LookLibrary looks;
+    if (!art::register_looks(looks, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    opts.looks = &looks;
     auto display = open_sdl_display(engine, ui, opts, error);
     if (!display) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "art/looks.h"
 #include "demo_scene.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -95,6 +96,11 @@ protected:
         o.height = h;
         o.vsync = false;
         std::string error;
+        if (!looks) {
+            looks = std::make_unique<LookLibrary>();
+            ASSERT_TRUE(art::register_looks(*looks, error)) << error;
+        }
+        o.looks = looks.get();
         display = open_sdl_display(*engine, *ui, o, error);
         ASSERT_NE(display, nullptr) << error;
         engine->set_renderer(display.get());
@@ -182,6 +188,7 @@ protected:
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<LookLibrary> looks;
     std::unique_ptr<Display> display;
 };
 
@@ -382,11 +389,11 @@ TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
         // The middle of the bell, a little behind its top.
         const Vec3 s = cam->world_to_screen(t.position() + t.forward() * 0.1f);
         const int x = static_cast<int>(s.x) - 12, y = static_cast<int>(s.y) - 12;
-        ASSERT_TRUE(x >= 0 && y >= 0 && x + 24 < kW && y + 24 < kH) << m->mesh;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x + 24 < kW && y + 24 < kH) << m->object().name();
         // Drawn means the picture changes there, pixel by pixel: a deep red bell over a bright
         // shaft of light darkens it, a clear one brightens it, a striped one does both.
         EXPECT_GT(with.mean_difference(without, x, y, 24, 24), 6.0f)
-            << m->mesh << " is not drawn at " << s.x << "," << s.y;
+            << m->object().name() << " is not drawn at " << s.x << "," << s.y;
     }
 }
 
@@ -396,8 +403,8 @@ TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
     for (int bg = 0; bg < 8; ++bg) {
         const std::string scene = "bg" + std::to_string(bg);
         engine->register_scene(scene, [bg](Engine& e) {
-            e.create("Main Camera").add<Camera>();
-            e.create("bg").add<Model>().mesh = "bg_" + std::to_string(bg);
+            e.create("Main Camera").add<Camera>().main = true;
+            e.create("bg").add<Model>().mesh = art::background_mesh(bg);
         });
         engine->load_scene_now(scene);
         frames(1);

@@ -1,21 +1,24 @@
-// Draws one frame of the engine into an off-screen picture of the logical 720 x 1280 screen
-// (times a pixel scale): the "Main Camera" view of models, particles and 3D text, then the UI in
-// draw order, the fader's cover and the immediate-mode overlay. The window shows the picture
-// letterboxed; captures read it back.
+// Draws one frame of the engine into an off-screen picture of the logical screen (times a pixel
+// scale): the main camera's view of models, particles and 3D text, then the UI in draw order,
+// the fader's cover and the immediate-mode overlay. The window shows the picture letterboxed;
+// captures read it back. What models, backdrops and icons look like comes from the look library
+// it is handed; the UI pass is in renderer_ui.cpp.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/looks.h"
 #include "platform/math.h"
+#include "platform/screen.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/overlay_layer.h"
 #include "platform/sdl/text.h"
+#include "platform/ui.h"
 
 namespace nl {
 
@@ -26,17 +29,22 @@ class Camera;
 class Label;
 class TextInput;
 class Image;
-namespace art {
-struct Mesh;
-struct IconShape;
-}  // namespace art
+class Model;
+class ParticleSystem;
+class Text3D;
+class OverlayDrawer;
+class Log;
 
 // Where the logical screen sits in a window's drawable area, in pixels from the bottom-left.
 struct Letterbox {
-    int x = 0, y = 0, w = 720, h = 1280;
+    int x = 0, y = 0, w = kScreenPixelsWide, h = kScreenPixelsHigh;
     float scale = 1.0f;  // drawable pixels per logical pixel
 };
 Letterbox fit_letterbox(int drawable_w, int drawable_h);
+
+inline Vec4 to_vec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 struct FrameStats {
     int draw_calls = 0;
@@ -53,14 +61,15 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     // Needs the GL context current. False with `error` when a shader or the font fails.
-    bool init(const FontChoice& font, std::string& error);
+    // `looks` (which must outlive the renderer) may be null: then only the interface is drawn.
+    bool init(const FontChoice& font, const LookLibrary* looks, std::string& error);
     void shutdown();
 
     // Draws the engine's frame; `scale` is picture pixels per logical pixel (at least 1).
     void draw_frame(Engine& engine, UiSystem& ui, float scale, const OverlayInput& overlay_input);
     // Puts the picture into the window's letterbox, then the busy indicator over it.
     void show(int drawable_w, int drawable_h, const Letterbox& box, bool busy, float seconds);
-    // The last picture at 720 x 1280, RGBA, top row first, opaque.
+    // The last picture at the logical screen's size, RGBA, top row first, opaque.
     bool read_pixels(std::vector<std::uint8_t>& rgba);
     bool has_frame() const { return frame_drawn_; }
 
@@ -80,7 +89,16 @@ private:
         GLsizei total = 0;
         GLsizei late = 0;
         GLsizei shell = 0;  // of the see-through part, drawn in two passes
-        const art::Mesh* mesh = nullptr;
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+    };
+    // What one frame draws, gathered in one pass over the active components.
+    struct Scene {
+        const Camera* camera = nullptr;
+        std::vector<Model*> models;
+        std::vector<ParticleSystem*> particles;
+        std::vector<Text3D*> texts;
+        std::vector<OverlayDrawer*> overlay;
     };
     struct SpriteVertex {
         Vec3 pos;
@@ -104,20 +122,22 @@ private:
     void destroy_target(Target& t);
     void ensure_multisampled(int w, int h);
     GLuint draw_fbo() const { return samples_ > 0 ? msaa_.fbo : target_.fbo; }
-    GpuMesh* mesh_for(const std::string& name, bool far = false);
+    GpuMesh* mesh_for(MeshId id);
+    void gather(Engine& engine, Scene& scene) const;
+    void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
     void ensure_quad_indices(std::size_t quads);
 
-    void draw_world(Engine& engine, Camera& camera);
+    void draw_world(Engine& engine, const Scene& scene);
     void add_sprite(const Vec3& centre, float size, const Vec4& color, float shape,
                     const Mat4& view, const Vec3& right, const Vec3& up);
     void flush_sprites(const Mat4& view_proj);
-    void draw_texts(Engine& engine, Camera& camera, const Mat4& view_proj);
+    void draw_texts(const Scene& scene, const Mat4& view_proj);
 
     void draw_ui(UiSystem& ui, double time);
     void draw_ui_object(UiRect& r, double time);
     void draw_image(const Image& img, float x, float y, float w, float h, float alpha, float k,
                     bool pressed, bool disabled);
-    void draw_icon(const std::vector<art::IconShape>& shapes, Vec2 centre, float half,
+    void draw_icon(const std::vector<IconShape>& shapes, Vec2 centre, float half,
                    const Vec4& color, const Vec4& cut_color);
     void draw_label(const Label& label, float x, float y, float w, float h, float alpha, float k);
     void draw_text_input(const TextInput& input, const Label* style, float x, float y, float w,
@@ -136,6 +156,8 @@ private:
     void flush_ui();
     void draw_busy(float seconds);
 
+    const LookLibrary* looks_ = nullptr;
+    Log* log_ = nullptr;
     bool ready_ = false;
     bool frame_drawn_ = false;
     float scale_ = 1.0f;
@@ -145,29 +167,25 @@ private:
     Target background_;  // the background, at half size
     int samples_ = 0;
 
-    GLuint mesh_program_ = 0, background_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
+    GLuint model_program_ = 0, backdrop_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
     GLuint copy_program_ = 0;
     GLint copy_texture_ = -1;
     GLuint empty_vao_ = 0;
     struct {
-        GLint model, view_proj, anim, motion, shape, light, cam, tint, rim, glow, fog, sand, time,
-            caustic;
-    } mesh_u_{};
+        GLint model, view_proj, material, motion, cam, tint, glow, fog, ground, time, ground_light;
+    } model_u_{};
     struct {
-        GLint top, middle, bottom, haze, shaft, speck, mood, time, aspect;
-    } bg_u_{};
-    // Where each jellyfish's tail was, so its tentacles can trail behind its motion.
-    struct Track {
-        Vec3 tail{0.0f};
-        Vec3 velocity{0.0f};
-        std::uint64_t frame = 0;
-    };
-    std::map<std::uint64_t, Track> tracks_;  // by object id: ids are never reused
-    std::uint64_t frame_number_ = 0;
+        GLint colour, mood, time, aspect;
+    } backdrop_u_{};
     GLint sprite_view_proj_ = -1, sprite_atlas_ = -1;
     GLint ui_screen_ = -1, ui_atlas_ = -1;
 
-    std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
+    // By mesh id; a slot tried and found with nothing to draw stays empty but `tried`.
+    struct MeshSlot {
+        std::unique_ptr<GpuMesh> gpu;
+        bool tried = false;
+    };
+    std::vector<MeshSlot> meshes_;
     gl::Geometry sprite_geo_;
     gl::Geometry ui_geo_;
     GLuint quad_ibo_ = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/effects.h"
+#include "platform/screen.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/text.h"
@@ -67,7 +68,7 @@ public:
         std::vector<std::uint8_t> rgba;
         if (!read_pixels(rgba)) return false;
         std::string error;
-        if (!write_png(path, 720, 1280, rgba, error)) {
+        if (!write_png(path, kScreenPixelsWide, kScreenPixelsHigh, rgba, error)) {
             SDL_Log("%s", error.c_str());
             return false;
         }
@@ -148,11 +149,11 @@ bool SdlDisplay::open(std::string& error) {
         // Portrait, as tall as the desktop allows with room for the title bar and panels.
         SDL_Rect usable{0, 0, 1920, 1080};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        h = std::clamp(usable.h - 80, 480, 1280);
-        w = h * 9 / 16;
+        h = std::clamp(usable.h - 80, 480, kScreenPixelsHigh);
+        w = h * kScreenPixelsWide / kScreenPixelsHigh;
         if (w > usable.w - 40) {
             w = std::max(270, usable.w - 40);
-            h = w * 16 / 9;
+            h = w * kScreenPixelsHigh / kScreenPixelsWide;
         }
     }
 
@@ -211,7 +212,7 @@ bool SdlDisplay::open(std::string& error) {
         error = font_note;
         return false;
     }
-    if (!renderer_.init(font, error)) return false;
+    if (!renderer_.init(font, options_.looks, error)) return false;
     return true;
 }
 
