@@ -1,3 +1,14 @@
+// The aquarium's models built in code: the eight jellyfish, near and far, the tank and its floor.
+//
+// Contents
+//   Helpers              colours, a fixed hash, smoothstep
+//   The eight kinds' looks
+//   Surfaces and strips  the mesh builder, sampled surfaces, ribbons
+//   The bell and what hangs from it: colouring, threads, frilled arms, fringes, spots, bands
+//   Kinds of their own   the comb jelly, the flower hat
+//   A whole jellyfish    build_jelly, near and far detail
+//   The tank and its floor
+//   Lookups              jelly_look, find_mesh, find_background
 #include "art/meshes.h"
 
 #include <algorithm>
@@ -15,6 +26,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTau = 2.0f * kPi;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 Vec4 rgb(unsigned hex, float a) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
@@ -46,6 +60,9 @@ float smooth(float e0, float e1, float x) {
 Vec4 mix(const Vec4& a, const Vec4& b, float t) {
     return a + (b - a) * t;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The eight kinds' looks
 
 // Kind by kind, after the animals: the clear moon jelly, the violet one with long frilled arms,
 // the big striped sea nettle, the spotted lagoon jelly, the pink-orange one with many threads,
@@ -127,6 +144,9 @@ struct Builder {
     }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Surfaces and strips
+
 MeshVertex vertex(Vec3 p, Vec3 n, Vec4 c, float along, float seed, float part) {
     MeshVertex v;
     v.position = p;
@@ -166,6 +186,9 @@ void add_surface(Builder& b, const Surface& f, int rows, int cols, Vec3 inside,
     }
     b.grid(first, rows, cols);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The bell and what hangs from it
 
 // --- the bell
 
@@ -472,6 +495,9 @@ void add_arms(Builder& b, const JellyLook& look, const Bell& bell, int arms, flo
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Kinds of their own: the comb jelly, the flower hat
+
 // The comb jelly: an egg-shaped clear body with two broad lobes and eight rows of combs.
 void build_comb_jelly(Builder& b, const JellyLook& look) {
     const float r = look.size * 0.5f;
@@ -612,6 +638,9 @@ void add_flower_tentacles(Builder& b, const JellyLook& look, const Bell& bell) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// A whole jellyfish
+
 std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
     const JellyLook& look = jelly_look(kind);
     const Bell bell = bell_of(look);
@@ -725,6 +754,9 @@ std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
     return std::make_unique<Mesh>(std::move(b.mesh));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The tank and its floor
+
 void add_floor(Builder& b, float y, float half, Vec3 colour_centre, Vec3 colour_edge) {
     constexpr int kCells = 24;
     const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
@@ -820,6 +852,9 @@ std::unique_ptr<Mesh> build_floor() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lookups: looks, meshes by name, backgrounds
 
 const JellyLook& jelly_look(int kind) {
     if (kind < 1 || kind > 8) kind = 1;

@@ -32,7 +32,7 @@ public:
     void play(std::string_view name);
     const std::string& current() const { return current_; }
     float state_time() const { return time_; }
-    // Runs steadily at `speed`, for looks such as a bell's pulse.
+    // Runs steadily at `speed`, for looks that beat or sway on their own.
     float phase() const { return phase_; }
     float speed = 1.0f;
 

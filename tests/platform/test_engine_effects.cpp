@@ -1,4 +1,4 @@
-// Animation states: progress over time, restart on enable, unknown names.
+// Animation states: progress over time, restart on enable, unknown names; the look library.
 
 #include <algorithm>
 
@@ -45,3 +45,50 @@ TEST_F(EngineTest, AnimatorIgnoresUnknownStatesAndLogsEachOnce) {
 
 }  // namespace
 }  // namespace nl::testing
+
+namespace nl {
+namespace {
+
+TEST(LookLibrary, RefusesMissingAndTwiceRegisteredIdsAndFindsOnlyWhatWasRegistered) {
+    LookLibrary lib;
+    static const Mesh mesh = [] {
+        Mesh m;
+        m.vertices.resize(3);
+        m.indices = {0, 1, 2};
+        return m;
+    }();
+    const auto build = [] { return &mesh; };
+    std::string error;
+    ASSERT_TRUE(lib.add_mesh(MeshId{3}, build, Material{}, error)) << error;
+    ASSERT_TRUE(lib.add_backdrop(MeshId{4}, Backdrop{}, error)) << error;
+    ASSERT_TRUE(lib.add_icon(IconId{1}, {IconShape{}}, error)) << error;
+
+    struct Refused {
+        const char* name;
+        bool ok;
+    };
+    const Refused refused[] = {
+        {"mesh id 0", lib.add_mesh(MeshId{}, build, Material{}, error)},
+        {"mesh id twice", lib.add_mesh(MeshId{3}, build, Material{}, error)},
+        {"backdrop on a mesh's id", lib.add_backdrop(MeshId{3}, Backdrop{}, error)},
+        {"mesh on a backdrop's id", lib.add_mesh(MeshId{4}, build, Material{}, error)},
+        {"mesh with no builder", lib.add_mesh(MeshId{5}, nullptr, Material{}, error)},
+        {"icon id 0", lib.add_icon(IconId{}, {IconShape{}}, error)},
+        {"icon id twice", lib.add_icon(IconId{1}, {IconShape{}}, error)},
+        {"icon without shapes", lib.add_icon(IconId{2}, {}, error)},
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(r.ok) << r.name;
+    EXPECT_FALSE(error.empty());
+
+    EXPECT_EQ(lib.mesh(MeshId{3})->build(), &mesh);
+    EXPECT_NE(lib.backdrop(MeshId{4}), nullptr);
+    EXPECT_NE(lib.icon(IconId{1}), nullptr);
+    for (std::uint16_t id : {0, 1, 4, 5, 200})
+        EXPECT_EQ(lib.mesh(MeshId{id}), nullptr) << id;
+    EXPECT_EQ(lib.backdrop(MeshId{3}), nullptr);
+    EXPECT_EQ(lib.icon(IconId{2}), nullptr);
+}
+
+}  // namespace
+}  // namespace nl

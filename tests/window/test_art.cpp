@@ -1,14 +1,21 @@
 // The procedural art: models the renderer can draw as they are, backgrounds and icons by name,
-// and sounds whose lengths the game's clock relies on.
+// their registration by id, what makes a jellyfish look alive, and sounds whose lengths the
+// game's clock relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "art/jelly_animation.h"
+#include "art/looks.h"
 #include "art/meshes.h"
 #include "art/shapes.h"
 #include "art/sounds.h"
+#include "platform/device.h"
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace nl::art {
 namespace {
@@ -193,6 +200,108 @@ TEST(Icons, TheNamedIconsExistAndStayInTheirSquare) {
         }
     }
     EXPECT_EQ(find_icon("no_such_icon"), nullptr);
+}
+
+TEST(Looks, EveryModelBackdropAndIconTheGameShowsIsRegisteredUnderItsOwnId) {
+    LookLibrary lib;
+    std::string error;
+    ASSERT_TRUE(register_looks(lib, error)) << error;
+    EXPECT_NE(lib.model_program.vertex, nullptr);
+    EXPECT_NE(lib.backdrop_program.fragment, nullptr);
+    std::vector<MeshId> ids{kTankMesh, kFloorMesh};
+    for (int k = 1; k <= 8; ++k) {
+        ids.push_back(jelly_mesh(k));
+        ids.push_back(jelly_mesh(k, Detail::far));
+    }
+    for (MeshId id : ids) {
+        const auto* entry = lib.mesh(id);
+        ASSERT_NE(entry, nullptr) << id.value;
+        const nl::Mesh* m = entry->build();
+        ASSERT_NE(m, nullptr) << id.value;
+        EXPECT_FALSE(m->indices.empty()) << id.value;
+    }
+    EXPECT_NE(lib.mesh(jelly_mesh(3))->build(), lib.mesh(jelly_mesh(3, Detail::far))->build());
+    for (int b = 0; b < kBackgrounds; ++b)
+        EXPECT_NE(lib.backdrop(background_mesh(b)), nullptr) << b;
+    for (IconId icon : {icons::push_left, icons::feed, icons::jelly, icons::coin})
+        EXPECT_NE(lib.icon(icon), nullptr) << icon.value;
+    // Registering twice is refused, not silently replaced.
+    EXPECT_FALSE(register_looks(lib, error));
+}
+
+class JellyAlive : public ::testing::Test {
+protected:
+    JellyAlive() {
+        device.clock = &clock;
+        device.log = &log;
+        Object& cam = engine.create("cam");
+        auto& c = cam.add<Camera>();
+        c.main = true;
+        c.fov_y_degrees = 40.0f;
+    }
+    Model& jelly(int kind, Vec3 at) {
+        Object& o = engine.create("jelly");
+        o.transform().set_position(at);
+        // Bell first along +z: facing away from the camera, as it swims off.
+        Model& m = add_jellyfish_look(o, kind);
+        o.add<Animator>();
+        return m;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.frame(1.0 / 60.0);
+    }
+    std::unique_ptr<Prefs> prefs = make_memory_prefs();
+    ManualClock clock;
+    Log log;
+    Device device;
+    Engine engine{*prefs, device};
+};
+
+TEST_F(JellyAlive, SmallOnTheScreenItShowsItsFarModel) {
+    Model& near = jelly(1, Vec3(0.0f, 0.0f, 6.0f));
+    Model& far = jelly(1, Vec3(0.0f, 0.0f, 120.0f));
+    frames(1);
+    EXPECT_EQ(near.mesh, jelly_mesh(1));
+    EXPECT_EQ(far.mesh, jelly_mesh(1, Detail::far));
+    far.object().transform().set_position(Vec3(0.0f, 0.0f, 6.0f));
+    frames(1);
+    EXPECT_EQ(far.mesh, jelly_mesh(1));
+}
+
+TEST_F(JellyAlive, ItsThreadsTrailBehindItsMotionAndItsHaloPulsesWithTheBell) {
+    Model& m = jelly(5, Vec3(0.0f, 0.0f, 10.0f));
+    frames(1);
+    EXPECT_EQ(Vec3(m.motion.y, m.motion.z, m.motion.w), Vec3(0.0f)) << "at rest on its first frame";
+    const JellyLook& look = jelly_look(5);
+    EXPECT_NEAR(m.halo.size, look.size * 2.4f, 1e-5f);
+    EXPECT_GT(m.halo.color.a, 0.0f);
+
+    // Rising: the threads hang back below it, and the lag grows but stays bounded.
+    float lag = 0.0f;
+    float dimmest = 1.0f, brightest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        m.object().transform().translate_world(Vec3(0.0f, 0.05f, 0.0f));
+        frames(1);
+        EXPECT_LT(m.motion.z, 0.0f) << "frame " << i;
+        EXPECT_GE(-m.motion.z, lag - 1e-5f) << "frame " << i;
+        lag = -m.motion.z;
+        dimmest = std::min(dimmest, m.halo.color.a);
+        brightest = std::max(brightest, m.halo.color.a);
+    }
+    EXPECT_LE(lag, look.size * 0.9f + 1e-4f);
+    EXPECT_GT(brightest, dimmest * 1.1f) << "the halo brightens as the bell closes";
+    // The pulse follows the animation's phase at the kind's rate.
+    const Animator* a = m.object().get<Animator>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(m.motion.x, a->phase() * look.pulse_rate);
+
+    // Back at rest after a frame it was not drawn (inactive): no leftover swing.
+    m.object().set_active(false);
+    frames(3);
+    m.object().set_active(true);
+    frames(1);
+    EXPECT_EQ(Vec3(m.motion.y, m.motion.z, m.motion.w), Vec3(0.0f));
 }
 
 }  // namespace

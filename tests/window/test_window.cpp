@@ -397,6 +397,26 @@ TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
     }
 }
 
+TEST_F(Window, AModelWithNoRegisteredLookIsReportedOnceAndNotDrawnAsAnother) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    // Only the camera's clear colour, which stays the same from frame to frame.
+    engine->register_scene("stray", [](Engine& e) {
+        e.create("Main Camera").add<Camera>().main = true;
+    });
+    engine->load_scene_now("stray");
+    frames(1);
+    const Picture plain = picture();
+    Object& stray = engine->create("stray");
+    stray.transform().set_position(Vec3(0.0f, 0.0f, 5.0f));
+    stray.add<Model>().mesh = MeshId{999};
+    frames(3);
+    EXPECT_EQ(picture().mean_difference(plain, 0, 0, kW, kH), 0.0f);
+    int reports = 0;
+    for (const std::string& line : log.lines())
+        reports += line.find("nothing is registered as mesh 999") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
 TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
     ASSERT_NO_FATAL_FAILURE(open());
     std::vector<Pixel> tops;

@@ -1,6 +1,14 @@
 // Bullet behind the physics interface. Bullet finds contacts, solves them and moves the bodies;
 // the velocity update (forces, gravity, drag) happens here, before each step, so that drag
 // follows the documented model exactly and gravity can be switched per body.
+//
+// Contents
+//   Conversions   between the game's vectors and Bullet's
+//   Queries       ray casts and what they hit
+//   The world     BulletWorld: building bodies from components, the velocity update before a
+//                 step, poses in and out, trigger contacts
+//   Rigidbody     velocity, forces and torques; joining and leaving the world
+//   Collider      box, sphere and capsule shapes; joining and leaving the world
 #include "platform/physics.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// The frame renderer's scene side (its interface pass is renderer_ui.cpp).
+//
+// Contents
+//   Set-up                 programs from the look library, buffers, multisampling, the font
+//   Targets and buffers    the picture and its multisampled twin, shared quad indices, meshes
+//                          uploaded on first draw by id
+//   The frame              one pass over the components gathers what to draw; clear, world,
+//                          interface, fader, overlay; showing the picture; reading it back
+//   The 3D view            backdrop, opaque then see-through models back to front, halos and
+//                          particles as one sorted sprite batch, floating texts
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
@@ -126,7 +136,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     glBindVertexArray(0);
     ensure_quad_indices(4096);
 
-    // Smooth edges for the thin tentacles where the GPU affords it; software rendering pays
+    // Smooth edges for thin strands where the GPU affords it; software rendering pays
     // for every sample, so it draws without.
     const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = gl_renderer ? gl_renderer : "";
