@@ -24,7 +24,7 @@ constexpr std::pair<IconId, const char*> kIcons[] = {
     {icons::info, "info"},           {icons::question, "question"},     {icons::home, "home"},
     {icons::video, "video"},         {icons::share, "share"},           {icons::gear, "gear"},
     {icons::lock, "lock"},           {icons::tank, "tank"},             {icons::jelly, "jelly"},
-    {icons::picture, "picture"},     {icons::coin, "coin"},
+    {icons::picture, "picture"},     {icons::coin, "coin"},             {icons::pencil, "pencil"},
 };
 
 // Fog starts 20 units from the eye and is at its thickest 25 further on.
@@ -70,6 +70,12 @@ MeshId jelly_mesh(int kind, Detail detail) {
 MeshId background_mesh(int background) {
     background = std::clamp(background, 0, kBackgrounds - 1);
     return MeshId{static_cast<std::uint16_t>(kFirstBackground + background)};
+}
+
+IconId icon_named(std::string_view name) {
+    for (const auto& [id, n] : kIcons)
+        if (name == n) return id;
+    return IconId{};
 }
 
 bool register_looks(LookLibrary& lib, std::string& error) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "aquarium/haichi.h"
+#include "art/looks.h"
 #include "platform/effects.h"
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
@@ -44,9 +45,9 @@ void stepper(Engine& e, const char* name, Rect r, Object* parent, const char* ic
     Object& b = node(e, name, r, parent, true);
     b.add<Button>();
     Object& on = node(e, std::string(name) + "_on", {0, 0, r.w, r.h}, &b);
-    on.add<Image>(ImageStyle::round_button, kBlue).icon = icon;
+    on.add<Image>(ImageStyle::round_button, kBlue).icon = art::icon_named(icon);
     Object& off = node(e, std::string(name) + "_off", {0, 0, r.w, r.h}, &b);
-    off.add<Image>(ImageStyle::round_button, Color::rgba(0x5A6688A0)).icon = icon;
+    off.add<Image>(ImageStyle::round_button, Color::rgba(0x5A6688A0)).icon = art::icon_named(icon);
     auto& n = b.add<next_m>();
     n.suisou_on = &on;
     n.suisou_off = &off;
@@ -198,7 +199,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
             label.add<k_name>();
             rows.k_0_n[ii] = &named;
             Object& pen = node(e, "name_h" + id, {256, 24, 52, 52}, &row, true);
-            pen.add<Image>(ImageStyle::round_button, kLavender).icon = "pencil";
+            pen.add<Image>(ImageStyle::round_button, kLavender).icon = art::icons::pencil;
             pen.add<Button>();
             pen.add<push_ui2>().kura_name = &rename;
             rows.k_0_nn[ii] = &pen;
@@ -211,7 +212,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
             where.add<Image>(ImageStyle::badge, Color::rgba(0x10183CC0)).corner = 20.0f;
             node(e, "k_where_icon_" + id, {6, 8, 40, 40}, &where)
                 .add<Image>(ImageStyle::icon, kSoftText)
-                .icon = "tank";
+                .icon = art::icons::tank;
             rows.labels[ii] = &text(e, "k_tank_" + id, {46, 0, 44, 56}, &where, "", 32.0f, kGold);
             rows.labels[ii]->bold = true;
             for (Object* o : {&in, &out}) {
@@ -245,7 +246,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     title(e, "saisoku_title", *prompt.card, "ありがとう！", "Thank you!");
     node(e, "saisoku_star", {250, 100, 80, 80}, prompt.card)
         .add<Image>(ImageStyle::icon, kGold)
-        .icon = "star";
+        .icon = art::icons::star;
     words(e, "saisoku_text", {40, 190, 500, 150}, prompt.card,
           "Nerilune を たのしんで いただけたら、ストアで ひょうかを おねがいします",
           "Enjoying Nerilune? A review in the store helps the aquarium grow.", 28.0f, kText);
@@ -319,7 +320,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
         const float y = 110.0f + 130.0f * static_cast<float>(i);
         node(e, "hint_icon_" + str(i + 1), {30, y + 20, 76, 76}, hints.card)
             .add<Image>(ImageStyle::round_button, i % 2 ? kMint : kBlue)
-            .icon = tips[i].icon;
+            .icon = art::icon_named(tips[i].icon);
         words(e, "hint_text_" + str(i + 1), {124, y, 490, 116}, hints.card, tips[i].jpn,
               tips[i].eng, 27.0f, kText, Align::left);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "aquarium/score_label.h"
+#include "art/looks.h"
 #include "extras/tuto_shop2.h"
 #include "platform/effects.h"
 #include "platform/ui.h"
@@ -53,12 +54,12 @@ void shop_frame(Engine& e, int backdrop, std::string_view jpn, std::string_view 
                 const char* back) {
     add_main_camera(e);
     add_scene_music(e);
-    e.create("shop_water").add<Model>().mesh = "bg_" + str(backdrop);
+    e.create("shop_water").add<Model>().mesh = art::background_mesh(backdrop);
     bold(words(e, "shop_title", {130, 44, 460, 80}, nullptr, jpn, eng, 50.0f, kGold));
     Object& plate = node(e, "score_plate", {200, 128, 320, 72});
     plate.add<Image>(ImageStyle::badge, Color::rgba(0x10183CC8)).corner = 36.0f;
     node(e, "score_coin", {16, 12, 48, 48}, &plate).add<Image>(ImageStyle::icon, kGold).icon =
-        "coin";
+        art::icons::coin;
     Object& points = node(e, "score_label", {70, 0, 230, 72}, &plate);
     points.add<Label>("0", 44.0f, Color::rgba(0xFFF6D8FF)).bold = true;
     points.add<score_label>();
@@ -72,7 +73,7 @@ void price_tag(Engine& e, const std::string& name, Rect r, Object* parent,
     tag.add<Image>(ImageStyle::badge, Color::rgba(0x10183CC8)).corner = r.h * 0.5f;
     node(e, name + "_coin", {12, (r.h - 34) * 0.5f, 34, 34}, &tag)
         .add<Image>(ImageStyle::icon, kGold)
-        .icon = "coin";
+        .icon = art::icons::coin;
     number(e, label_name, {50, 0, r.w - 62, r.h}, &tag, 30.0f, kGold).bold = true;
 }
 
@@ -82,7 +83,7 @@ void icon_value(Engine& e, const std::string& name, Rect r, Object* parent, cons
     Object& o = node(e, name, r, parent);
     node(e, name + "_icon", {0, (r.h - 28) * 0.5f, 28, 28}, &o)
         .add<Image>(ImageStyle::icon, kSoftText)
-        .icon = icon;
+        .icon = art::icon_named(icon);
     number(e, label_name, {32, 0, r.w - 32, r.h}, &o, 26.0f, kText, Align::left);
 }
 
@@ -92,7 +93,7 @@ Panel result(Engine& e, const std::string& name, std::string_view jpn, std::stri
     Panel p = modal(e, name, {80, 430, 560, 420});
     title(e, name + "_title", *p.card, jpn, eng);
     node(e, name + "_icon", {240, 100, 80, 80}, p.card).add<Image>(ImageStyle::icon, kGold).icon =
-        icon;
+        art::icon_named(icon);
     line(e, name + "_text", *p.card, 190, 100, line_jpn, line_eng);
     return p;
 }
@@ -131,7 +132,7 @@ void build_shop_main(Engine& e) {
         b.add<Button>();
         node(e, std::string(w.name) + "_icon", {36, 40, 120, 120}, &b)
             .add<Image>(ImageStyle::icon, kInk)
-            .icon = w.icon;
+            .icon = art::icon_named(w.icon);
         Object& t = words(e, std::string(w.name) + "_text", {180, 40, 390, 70}, &b, w.jpn, w.eng,
                           44.0f, kInk, Align::left);
         for (Object* ch : t.children())
@@ -150,7 +151,7 @@ void build_shop_main(Engine& e) {
     Object& card = node(e, "suisou_card", {60, 720, 600, 300});
     card.add<Image>(ImageStyle::panel, kGlass).corner = 36.0f;
     node(e, "suisou_icon", {36, 36, 110, 110}, &card).add<Image>(ImageStyle::icon, kBlue).icon =
-        "tank";
+        art::icons::tank;
     bold(words(e, "suisou_title", {170, 30, 400, 60}, &card, "すいそう", "Tanks", 40.0f, kText,
                Align::left));
     Object& have = node(e, "suisou_have", {170, 92, 400, 50}, &card);
@@ -171,7 +172,7 @@ void build_shop_main(Engine& e) {
     title(e, "sui_kaku_title", *sure.card, "すいそうを かいますか？", "Buy a new tank?");
     node(e, "sui_kaku_icon", {230, 100, 100, 100}, sure.card)
         .add<Image>(ImageStyle::icon, kBlue)
-        .icon = "tank";
+        .icon = art::icons::tank;
     line(e, "sui_kaku_text", *sure.card, 206, 80, "あたらしい すいそうで もっと くらげを かえます",
          "A new tank holds more jellyfish.");
     Panel got = result(e, "sui_kounyu", "すいそうが ふえた！", "A new tank is yours!",
@@ -272,7 +273,7 @@ void build_shop_kurage(Engine& e) {
             label.add<Label>("", 24.0f, kText, Align::left);
             label.add<k_name>();
             Object& pen = node(e, "name_h" + id, {226, 4, 42, 42}, &c, true);
-            pen.add<Image>(ImageStyle::round_button, kLavender).icon = "pencil";
+            pen.add<Image>(ImageStyle::round_button, kLavender).icon = art::icons::pencil;
             pen.add<Button>();
             chips.push_back(&pen);
             if (i > owned_now) c.set_active(false);
@@ -345,7 +346,7 @@ void build_shop_bg(Engine& e) {
         Object& owned = node(e, "kakaku_n", {12, 186, 304, 50}, &item);
         owned.add<Image>(ImageStyle::badge, kMint).corner = 25.0f;
         node(e, "kakaku_n_icon", {16, 8, 34, 34}, &owned).add<Image>(ImageStyle::icon, kInk).icon =
-            "check";
+            art::icons::check;
         words(e, "kakaku_n_words", {50, 0, 240, 50}, &owned, "もっている", "Owned", 26.0f, kInk);
         owned.set_active(false);
         auto& pick = item.add<push_ui>();

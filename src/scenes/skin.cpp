@@ -1,5 +1,6 @@
 #include "scenes/skin.h"
 
+#include "art/looks.h"
 #include "art/meshes.h"
 #include "extras/LocalizeSwitch.h"
 #include "platform/effects.h"
@@ -108,7 +109,7 @@ Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::st
     if (!icon.empty()) {
         const float s = std::min(r.h * 0.56f, 56.0f);
         Object& i = node(e, name + "_icon", {r.h * 0.26f, (r.h - s) * 0.5f, s, s}, &b);
-        i.add<Image>(ImageStyle::icon, kInk).icon = std::string(icon);
+        i.add<Image>(ImageStyle::icon, kInk).icon = art::icon_named(icon);
         left = r.h * 0.26f + s;
     }
     const float px = std::min(30.0f, r.h * 0.36f);
@@ -125,7 +126,7 @@ push_ui& round_button(Engine& e, const std::string& name, Rect r, Object* parent
                       std::string_view icon, Color plate) {
     Object& b = e.create(name, parent);
     b.add<UiRect>(r, true);
-    b.add<Image>(ImageStyle::round_button, plate).icon = std::string(icon);
+    b.add<Image>(ImageStyle::round_button, plate).icon = art::icon_named(icon);
     b.add<Button>();
     auto& p = b.add<push_ui>();
     sounds(p);
@@ -143,7 +144,7 @@ Object& kind_picture(Engine& e, const std::string& name, Rect r, Object* parent,
     const art::JellyLook& look = art::jelly_look(kind);
     auto& img = o.add<Image>(ImageStyle::icon,
                              owned ? colour(look.rim, 1.0f) : Color::rgba(0x0A102ACC));
-    img.icon = "jelly";
+    img.icon = art::icons::jelly;
     return o;
 }
 
@@ -155,7 +156,7 @@ Object& background_picture(Engine& e, const std::string& name, Rect r, Object* p
     auto& img = o.add<Image>(ImageStyle::badge, owned ? Color{g.middle.r, g.middle.g, g.middle.b, 1}
                                                       : Color::rgba(0x0A102ACC));
     img.corner = 16.0f;
-    img.icon = owned ? "picture" : "lock";
+    img.icon = owned ? art::icons::picture : art::icons::lock;
     return o;
 }
 
