@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "art/jelly_animation.h"
 #include "art/meshes.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -150,9 +151,9 @@ public:
             Track t;
             t.object = o;
             // The drawn bell, whatever the body that carries it.
-            if (const Model* m = o->get<Model>()) {
+            if (const auto* look = o->get<art::JellyAnimation>()) {
                 const Vec3 s = o->transform().lossy_scale();
-                t.radius = art::jelly_look(art::jelly_kind(m->mesh)).size * 0.5f *
+                t.radius = art::jelly_look(look->kind()).size * 0.5f *
                            std::max({s.x, s.y, s.z});
             }
             tracks_.push_back(t);
