@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art/looks.h"
 #include "extras/bgm_no.h"
 #include "extras/bgm_no2.h"
 #include "extras/sound_h_onof.h"
@@ -74,7 +75,7 @@ void fill_music_panel(Engine& e, bgm_no& music, Object& card) {
                 l->shadow = false;
             }
         Object& mark = node(e, name + "s", {204, 32, 36, 36}, &b);
-        mark.add<Image>(ImageStyle::icon, kInk).icon = "check";
+        mark.add<Image>(ImageStyle::icon, kInk).icon = art::icons::check;
         mark.set_active(false);
         music.bgms[static_cast<std::size_t>(p)] = &mark;
     }
@@ -88,9 +89,9 @@ Object& build_sound_button(Engine& e, Rect r, Object* parent) {
     b.add<Image>(ImageStyle::round_button, kBlue);
     b.add<Button>();
     Object& on = node(e, "sound_on", {0, 0, r.w, r.h}, &b);
-    on.add<Image>(ImageStyle::icon, kInk).icon = "sound_on";
+    on.add<Image>(ImageStyle::icon, kInk).icon = art::icons::sound_on;
     Object& off = node(e, "sound_off", {0, 0, r.w, r.h}, &b);
-    off.add<Image>(ImageStyle::icon, kInk).icon = "sound_off";
+    off.add<Image>(ImageStyle::icon, kInk).icon = art::icons::sound_off;
     off.set_active(false);
     auto& sw = b.add<sound_h_onof>();
     sw.on_f = &on;

@@ -1,6 +1,5 @@
 // The procedural art: models the renderer can draw as they are, backgrounds and icons by name,
-// their registration by id, what makes a jellyfish look alive, and sounds whose lengths the
-// game's clock relies on.
+// their registration by id, and what makes a jellyfish look alive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
