@@ -1,6 +1,7 @@
 #include "scenes/share_button.h"
 
 #include "aquarium/haichi.h"
+#include "art/looks.h"
 #include "extras/CaptureAndShareImage.h"
 #include "extras/cap_b.h"
 #include "platform/ui.h"
@@ -15,7 +16,7 @@ Object& build_capture_button(Engine& e, haichi& h, Object& layer) {
     shooter.haichi_ = &h;
     // Low in the middle, where a thumb rests, clear of the way back at the right.
     Object& b = node(e, "cap_b", {300, 1150, 120, 120}, &layer, true);
-    b.add<Image>(ImageStyle::round_button, kYellow).icon = "camera";
+    b.add<Image>(ImageStyle::round_button, kYellow).icon = art::icons::camera;
     b.add<Button>();
     auto& press = b.add<cap_b>();
     press.CaptureAndShareImage_ = &shooter;
