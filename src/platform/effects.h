@@ -150,7 +150,7 @@ public:
     float near_plane = 0.1f;
     float far_plane = 200.0f;
     Color clear{0.02f, 0.04f, 0.1f, 1.0f};
-    // The ray from the camera through a logical screen point (720 x 1280, origin top-left).
+    // The ray from the camera through a logical screen point (platform/screen.h).
     void screen_ray(Vec2 point, Vec3& origin, Vec3& direction) const;
     // Where a world point lands on the logical screen; z is the distance along the view.
     Vec3 world_to_screen(Vec3 world) const;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/screen.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/shaders.h"
 
@@ -66,7 +67,7 @@ bool sized_button(std::string_view label, ImVec2 size) {
 
 GameOverlay::GameOverlay() {
     ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(720, 1280), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(kScreenWidth, kScreenHeight), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.0f);
     ImGui::Begin("game", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
