@@ -84,14 +84,14 @@ namespace {
 // one axis for minutes and drifts into a corner. So every kind, whatever its size and torque
 // bound, turns as much from a kick, and loses that turn over two seconds: its heading is new
 // after a few cycles, and it never spins faster than half a turn a second.
-constexpr float kKickTurn = 0.3f;     // radians a second from a kick of the kind's full torque
+constexpr float kKickTurn = 0.25f;    // radians a second from a kick of the kind's full torque
 constexpr float kAngularDrag = 0.5f;  // a kick's turn fades over about two seconds
 constexpr float kMostSpin = 3.14159265f;
 // It turns about a point a little behind its bell, so the glass or a neighbour that the bell
 // meets at an angle turns it away, as a wall turns a ball on a stick, and it swims off instead
 // of pressing on. Smooth bodies and glass, no bounce: nothing rolls it back into the wall and
 // nothing rattles.
-constexpr float kLever = 0.15f;  // of the bell's radius
+constexpr float kLever = 0.2f;  // of the bell's radius
 // And its bell sits a hair off that point's axis: the glass met head on, or a corner it swims
 // into, would otherwise push straight back through that point and never turn it.
 constexpr float kOffAxis = 0.05f;  // of the bell's radius

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace nl {
@@ -135,6 +136,11 @@ private:
 
     Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    // A ball against a box, the commonest pair here (every jellyfish against the glass and the
+    // push zones): solved directly instead of by Bullet's general convex algorithm, which its
+    // default set-up uses for it. They outlive the dispatcher that points at them.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphere_box_;
+    btSphereBoxCollisionAlgorithm::CreateFunc box_sphere_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -196,6 +202,14 @@ BulletWorld::BulletWorld(Engine& engine)
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())) {
+    box_sphere_.m_swapped = true;
+    for (int queries : {BT_CONTACT_POINT_ALGORITHMS, BT_CLOSEST_POINT_ALGORITHMS}) {
+        auto add = queries == BT_CONTACT_POINT_ALGORITHMS
+                       ? &btCollisionDispatcher::registerCollisionCreateFunc
+                       : &btCollisionDispatcher::registerClosestPointsCreateFunc;
+        (dispatcher_.get()->*add)(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box_);
+        (dispatcher_.get()->*add)(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere_);
+    }
     // Gravity is part of our own velocity update.
     world_->setGravity(btVector3(0, 0, 0));
     // Bodies pressed into one another are eased apart by moving them, never by speeding them
