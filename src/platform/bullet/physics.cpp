@@ -203,13 +203,18 @@ BulletWorld::BulletWorld(Engine& engine)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())) {
     box_sphere_.m_swapped = true;
-    for (int queries : {BT_CONTACT_POINT_ALGORITHMS, BT_CLOSEST_POINT_ALGORITHMS}) {
-        auto add = queries == BT_CONTACT_POINT_ALGORITHMS
-                       ? &btCollisionDispatcher::registerCollisionCreateFunc
-                       : &btCollisionDispatcher::registerClosestPointsCreateFunc;
-        (dispatcher_.get()->*add)(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box_);
-        (dispatcher_.get()->*add)(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere_);
-    }
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &sphere_box_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                             &box_sphere_);
+    // And for the triggers' overlap queries.
+    dispatcher_->registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                 &sphere_box_);
+    dispatcher_->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                 &box_sphere_);
+    // Only moving bodies have their bounds refreshed each step; a wall or a zone moved by game
+    // code has its own refreshed there and then (push_pose).
+    world_->setForceUpdateAllAabbs(false);
     // Gravity is part of our own velocity update.
     world_->setGravity(btVector3(0, 0, 0));
     // Bodies pressed into one another are eased apart by moving them, never by speeding them
@@ -358,6 +363,8 @@ void BulletWorld::build(BulletEntry& e) {
         int flags = obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
+        // Never moved by the world, so its bounds need no refreshing each step.
+        obj->setActivationState(ISLAND_SLEEPING);
         obj->setUserPointer(&e);
         if (c) set_material(*obj, *c);
         e.kinematic = false;
@@ -370,6 +377,9 @@ void BulletWorld::build(BulletEntry& e) {
                 e.bt.get(), btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
+        // Bounds with the margin in which contacts are found before they touch, as a refresh
+        // would give them.
+        world_->updateSingleAabb(e.bt.get());
     }
 }
 
