@@ -257,6 +257,20 @@ bool title_picture(const std::string& out) {
     return shoot(game, out + "/title.png");
 }
 
+// The music panel as the menu opens it, with piece 3 chosen, in one language.
+bool music_panel_picture(const std::string& out, const char* language, const char* suffix) {
+    Game game(language);
+    testing::save_finished_tutorial(game.prefs(), {{1, 2}, {6, 1}});
+    game.prefs().set_int(keys::bgm_nok, 2);
+    if (!game.open("gallery")) return false;
+    game.frame();
+    game.engine().load_scene_now("main_s");
+    game.frames(60);
+    if (Object* panel = game.engine().find_any("ongaku_panel")) panel->set_active(true);
+    game.frames(40);
+    return shoot(game, out + "/music_panel_" + suffix + ".png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,5 +300,9 @@ int main(int argc, char** argv) {
     if (wanted("ads")) ok = ads_pictures(out, "English", "") && ok;
     // The same in Japanese, on request only: software rendering of the aquarium is slow.
     if (only == "ads_ja") ok = ads_pictures(out, "Japanese", "_ja") && ok;
+    if (wanted("music_panel")) {
+        ok = music_panel_picture(out, "Japanese", "ja") && ok;
+        ok = music_panel_picture(out, "English", "en") && ok;
+    }
     return ok ? 0 : 1;
 }
