@@ -265,9 +265,9 @@ bool music_panel_picture(const std::string& out, const char* language, const cha
     if (!game.open("gallery")) return false;
     game.frame();
     game.engine().load_scene_now("main_s");
-    game.frames(60);
+    game.frames(10);
     if (Object* panel = game.engine().find_any("ongaku_panel")) panel->set_active(true);
-    game.frames(40);
+    game.frames(30);  // the panel's opening has played
     return shoot(game, out + "/music_panel_" + suffix + ".png");
 }
 
