@@ -59,7 +59,8 @@ public:
     // saying why on standard error, when there is no window.
     bool open(const char* who, int width = 0, int height = 0) {
         app_.emplace(setup_, GameHooks{register_game_scenes, nullptr, score::reset_class_state,
-                                       nullptr, register_game_clips, register_game_looks});
+                                       nullptr, register_game_clips, register_game_looks,
+                                       game_icon_named});
         DisplayOptions options;
         options.width = width;
         options.height = height;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -677,7 +678,9 @@ TEST(Audio, MixerOpensOnItsWorkerOrFallsBackToSilence) {
 
 // The disk driver writes what the mixer outputs, at the device's pace.
 TEST(Audio, MusicStreamsAndTheMasterVolumeSilencesIt) {
-    const std::string path = ::testing::TempDir() + "nerilune_disk_audio.raw";
+    // Of this process alone: test runs side by side must not share the file.
+    const std::string path =
+        ::testing::TempDir() + "nerilune_disk_audio_" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
@@ -687,8 +690,15 @@ TEST(Audio, MusicStreamsAndTheMasterVolumeSilencesIt) {
         out->clips_registered();
         int owner = 0;
         out->play(bgm, true, 1.0f, &owner);
-        SDL_Delay(700);  // the worker opens and renders; the piece loops several times
-        const std::size_t loud_end = std::filesystem::file_size(path);
+        // The worker opens and renders; the piece loops several times. A busy machine renders
+        // slower, so wait for the sound rather than for a fixed time.
+        std::size_t loud_end = 0;
+        for (int waited = 0; waited < 10000; waited += 100) {
+            SDL_Delay(100);
+            loud_end = std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0;
+            if (waited >= 600 && loud_end > 20000 && level(path, loud_end - 20000, loud_end) > 0.2)
+                break;
+        }
         out->set_master_volume(0.0f);
         SDL_Delay(500);
         const std::size_t end = std::filesystem::file_size(path);
