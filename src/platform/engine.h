@@ -550,6 +550,18 @@ private:
     Renderer* renderer_ = nullptr;
 };
 
+// An object remembered across frames, with its id: a freed object's address may come back as
+// another object's.
+struct HeldObject {
+    Object* object = nullptr;
+    std::uint64_t id = 0;
+    void set(Object* o) {
+        object = o;
+        id = o ? o->id() : 0;
+    }
+    bool alive(const Engine& e) const { return object && e.alive(object) && object->id() == id; }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Template implementations.
 

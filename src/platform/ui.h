@@ -127,16 +127,7 @@ public:
     Object* pressed() const { return pressed_.object; }
 
 private:
-    // An object remembered across frames, with its id: a freed object's address may come back
-    // as a new object's.
-    struct Held {
-        Object* object = nullptr;
-        std::uint64_t id = 0;
-        void set(Object* o) {
-            object = o;
-            id = o ? o->id() : 0;
-        }
-    };
+    using Held = HeldObject;
     void release(Vec2 at);
     void release_if_up(const PointerInput& p);
     void forget_gone(Held& h) const;

@@ -13,17 +13,7 @@ namespace nl::ads {
 
 namespace {
 
-// An object remembered across frames, with its id: a freed object's address may come back as
-// another object's.
-struct Held {
-    Object* object = nullptr;
-    std::uint64_t id = 0;
-    void set(Object* o) {
-        object = o;
-        id = o ? o->id() : 0;
-    }
-    bool alive(const Engine& e) const { return object && e.alive(object) && object->id() == id; }
-};
+using Held = HeldObject;
 
 // Calls a copy of an event, so that the handler may drop the ad object that sent it.
 template <class F, class... Args>

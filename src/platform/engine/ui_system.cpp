@@ -79,7 +79,7 @@ void UiSystem::send(Object* o, void (Component::*hook)()) {
 }
 
 void UiSystem::forget_gone(Held& h) const {
-    if (h.object && !(engine_.alive(h.object) && h.object->id() == h.id)) h.set(nullptr);
+    if (h.object && !h.alive(engine_)) h.set(nullptr);
 }
 
 void UiSystem::dispatch() {
