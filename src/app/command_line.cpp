@@ -6,6 +6,9 @@
 
 namespace nl {
 
+// The project's version, from CMake.
+constexpr const char* kVersion = NERILUNE_VERSION;
+
 std::string usage_text() {
     return std::string(
                "Usage: nerilune [options]\n"
@@ -33,6 +36,7 @@ std::string usage_text() {
                "  --fullscreen     open the window full screen\n"
                "  --verbose        write the debug log to standard error too\n"
                "  --help           show this text\n"
+               "  --version        show the game's version\n"
                "\n"
                "A script's wall clock starts at ") +
            kScriptDefaultClock + " unless it sets one with `clock`.\n";
@@ -103,6 +107,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out,
             out.fullscreen = true;
         } else if (flag == "--help" || flag == "-h") {
             out.help = true;
+        } else if (flag == "--version") {
+            out.version = true;
         } else {
             error = "unknown argument \"" + args[i] + "\"";
             return false;
@@ -121,6 +127,10 @@ int run_app(int argc, char** argv, const GameHooks& hooks) {
     }
     if (cl.help) {
         std::cout << usage_text();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "nerilune " << kVersion << "\n";
         return 0;
     }
     if (cl.script.empty()) return run_play(cl, hooks);

@@ -22,6 +22,7 @@ struct CommandLine {
     bool verbose = false;
     bool fullscreen = false;
     bool help = false;
+    bool version = false;
 };
 
 // `args` without the program name. False with a message when an argument is not understood.
