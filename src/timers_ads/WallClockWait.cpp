@@ -16,52 +16,65 @@ Ticks WallClockWait::now() const {
     return c ? c->now() : 0;
 }
 
-void WallClockWait::start_or_resume(double seconds) {
+WallClockWait::Stored WallClockWait::stored_under_name() const {
+    return {object().name(), keys::timer_start(object().name()), true};
+}
+
+void WallClockWait::end_at(Ticks local_now, Ticks span) {
+    endDateTime = local_now + span;
+    end_utc_ = utc_ticks(local_now, utc_offset_seconds(local_now)) + span;
+}
+
+WallClockWait::Begun WallClockWait::start_or_resume(double seconds, const Stored& where) {
+    // Again here: the timer may have been shown this very frame, before its first step.
     label = object().get<Label>();
     score* s = score::find(engine());
-    if (!s) return;
+    if (!s) return Begun::nothing;
     tim = static_cast<int>(seconds);
     ts1 = static_cast<Ticks>(tim) * kTicksPerSecond;
     const Prefs& prefs = engine().prefs();
-    const std::string& key = object().name();
-    const std::string start_key = keys::timer_start(key);
-    t_timer_on = prefs.get_int(key);
+    t_timer_on = prefs.get_int(where.running);
     const Ticks t = now();
     startDateTime = t;
     if (t_timer_on == 1) {
         t_timer_on = 2;
-        datetimeString = prefs.get_text(start_key);
-        const std::optional<Ticks> old = keys::load_time(prefs, start_key, engine().device().log);
-        if (!old) {
-            // Nobody knows how long is left; the player should not wait a second time for it.
-            note(start_key + ": the start cannot be read; the wait ends now");
-            endDateTime = t - 1;
-            return;
+        datetimeString = prefs.get_text(where.start);
+        const std::optional<Ticks> old = ticks_from_text(datetimeString);
+        if (!old || !reachable_instant(*old)) {
+            note(where.start + ": saved text \"" + datetimeString +
+                 "\" is not a tick count; the wait ends now");
+            end_at(t, -1);
+            return Begun::resumed;
         }
         oldDateTime = *old;
-        ts2 = t - oldDateTime;
-        if (ts2 < 0) {
-            // The clock went back past the start: the wait runs from now, never longer, and
-            // from now on for later runs too.
-            note(start_key + ": the wait started after now; it runs from now");
+        ts2 = keys::real_elapsed(prefs, where.start, oldDateTime, t);
+        if (ts2 < 0 && where.clock_back_restarts) {
+            note(where.start + ": the wait started after now; it runs from now");
             oldDateTime = t;
-            s->save_time(start_key, t);
+            s->save_time(where.start, t);
             ts2 = 0;
         }
         ts3 = ts1 - ts2;
-        endDateTime = t + ts3;
-        return;
+        end_at(t, ts3);
+        return Begun::resumed;
     }
     if (t_timer_on == 0) {
         t_timer_on = 1;
-        s->save(key, 1);
-        s->save_time(start_key, t);
-        endDateTime = t + ts1;
+        s->save(where.running, 1);
+        s->save_time(where.start, t);
+        end_at(t, ts1);
+        return Begun::started;
     }
+    return Begun::nothing;
+}
+
+void WallClockWait::count_down() {
+    const Ticks t = now();
+    ts = end_utc_ - utc_ticks(t, utc_offset_seconds(t));
 }
 
 bool WallClockWait::over() {
-    ts = endDateTime - now();
+    count_down();
     if (ts < ts4 && t_timer_on != 0) {
         ts = ts4;
         return true;
@@ -69,9 +82,9 @@ bool WallClockWait::over() {
     return false;
 }
 
-void WallClockWait::stop() {
+void WallClockWait::stop(const std::string& running) {
     t_timer_on = 0;
-    if (score* s = score::find(engine())) s->save(object().name(), 0);
+    if (score* s = score::find(engine())) s->save(running, 0);
 }
 
 void WallClockWait::note(const std::string& line) const {

@@ -9,7 +9,7 @@
 namespace nl {
 
 void tes_timer6::time_serch() {
-    if (tes_timer7_) start_or_resume(tes_timer7_->douga_time);
+    if (tes_timer7_) start_or_resume(tes_timer7_->douga_time, stored_under_name());
 }
 
 void tes_timer6::on_frame() {
@@ -20,7 +20,7 @@ void tes_timer6::on_frame() {
 void tes_timer6::reset() {
     if (tes_timer7_) tes_timer7_->douga_nokori = 2;
     if (score* s = score::find(engine())) s->save(keys::douga_nokori, 2);
-    stop();
+    stop(object().name());
     if (douga_m_) douga_m_->keisan();
 }
 

@@ -36,7 +36,7 @@ void tes_timer7::on_create() {
 }
 
 void tes_timer7::time_serch() {
-    start_or_resume(douga_time);
+    start_or_resume(douga_time, stored_under_name());
 }
 
 void tes_timer7::on_frame() {
@@ -46,12 +46,12 @@ void tes_timer7::on_frame() {
 void tes_timer7::reset() {
     douga_nokori = kVideos;
     if (score* s = score::find(engine())) s->save(keys::douga_nokori, kVideos);
-    stop();
+    stop(object().name());
     if (douga_m_) douga_m_->keisan();
 }
 
 void tes_timer7::reset2() {
-    stop();
+    stop(object().name());
 }
 
 }  // namespace nl

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,6 +189,30 @@ protected:
     // The running app's engine and pointer dispatch; null while it is stopped.
     Engine* engine = nullptr;
     UiSystem* ui = nullptr;
+};
+
+// The zone the process's local time follows, for one test.
+class Zone {
+public:
+    explicit Zone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        set(tz);
+    }
+    ~Zone() {
+        if (old_)
+            set(old_->c_str());
+        else {
+            ::unsetenv("TZ");
+            ::tzset();
+        }
+    }
+    static void set(const char* tz) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
 };
 
 }  // namespace nl::tests

@@ -126,29 +126,6 @@ TEST_F(Cooldown, ADamagedStartTextEndsTheCooldown) {
     EXPECT_TRUE(shown("esa"));
 }
 
-// The zone the process's local time follows, for one test.
-class Zone {
-public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        set(tz);
-    }
-    ~Zone() {
-        if (old_)
-            set(old_->c_str());
-        else {
-            ::unsetenv("TZ");
-            ::tzset();
-        }
-    }
-    static void set(const char* tz) {
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 Ticks local(const char* iso) {
     return *parse_iso_local(iso);
@@ -242,7 +219,7 @@ TEST_F(Cooldown, AStartTimeNoClockCanShowEndsIt) {
         frames(2);
         EXPECT_FALSE(shown("timmer")) << t;
         EXPECT_TRUE(log.contains("startDateTime: saved text \"" + ticks_to_text(t) +
-                                 "\" is not a tick count; the cooldown ends now"));
+                                 "\" is not a tick count; the wait ends now"));
         stop();
     }
 }

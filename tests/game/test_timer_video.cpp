@@ -140,7 +140,7 @@ TEST_F(VideoCount, DamagedSavesGiveTheVideosBackWithALogLine) {
          {Case{"count out of range", 7, nullptr, "douga_nokori: saved value 7 is not 0 to 2, counting 2"},
           Case{"negative count", -1, nullptr, "douga_nokori: saved value -1 is not 0 to 2, counting 2"},
           Case{"start not a number", 1, "soon",
-               "more_gamestartDateTime: the start cannot be read; the wait ends now"}}) {
+               "more_gamestartDateTime: saved text \"soon\" is not a tick count; the wait ends now"}}) {
         SCOPED_TRACE(c.name);
         stop();
         prefs = make_memory_prefs();
@@ -180,6 +180,40 @@ TEST_F(VideoCount, AClockTurnedBackNeverMakesTheWaitLonger) {
     start();
     frames(1);
     EXPECT_EQ(text_of("douga_timer"), "1:29:59");
+}
+
+// The refill is two real hours, whatever the local clock does meanwhile.
+TEST_F(VideoCount, ADaylightSavingChangeNeitherLengthensNorShortensTheRefill) {
+    Zone berlin("Europe/Berlin");
+    struct Case {
+        const char* watched;  // local time of the one video
+        const char* reopened;
+        int left;
+    };
+    const Case cases[] = {
+        // Spring forward at 02:00: 1.5 real hours have passed, not 2.5 local ones.
+        {"2025-03-30T01:30:00", "2025-03-30T04:00:00", 1},
+        // Fall back at 03:00: 2.75 real hours have passed, not 1.75 local ones.
+        {"2025-10-26T01:30:00", "2025-10-26T03:15:00", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.watched);
+        stop();
+        prefs = make_memory_prefs();
+        prefs->set_int("st_start01", 1);
+        prefs->set_int("tutorial", 100);
+        setup.store = prefs.get();
+        clock.set(*parse_iso_local(c.watched));
+        start();
+        frames(1);
+        watched();
+        ASSERT_EQ(left(), 1);
+        stop();
+        clock.set(*parse_iso_local(c.reopened));
+        start();
+        frames(2);
+        EXPECT_EQ(left(), c.left);
+    }
 }
 
 }  // namespace
