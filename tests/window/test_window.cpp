@@ -124,10 +124,20 @@ protected:
             display->present();
         }
     }
+    // The screen as it stands: drawn again, since the window shows the last frame by now.
     Picture picture() {
         Picture p;
         EXPECT_TRUE(display->read_pixels(p.rgba));
         EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(kW) * kH * 4);
+        return p;
+    }
+    // One more frame, read back from the window before it is shown.
+    Picture frame_picture() {
+        display->poll_events();
+        clock.advance(kTicksPerSecond / 60);
+        engine->frame(1.0 / 60.0);
+        const Picture p = picture();
+        display->present();
         return p;
     }
     Object& plate(const char* name, Rect r, Color c) {
@@ -209,15 +219,17 @@ TEST_P(Capture, IsTheLogicalScreenTopRowFirstWhateverTheWindow) {
     ASSERT_NO_FATAL_FAILURE(open(GetParam().w, GetParam().h));
     plate("top_left", {0, 0, 100, 100}, {1, 1, 1, 1});
     plate("bottom_right", {620, 1180, 100, 100}, {1, 0, 0, 1});
-    frames(1);
-    const Picture p = picture();
-    EXPECT_GT(p.at(50, 50).luma(), 240.0f);
-    const Pixel red = p.at(670, 1230);
-    EXPECT_GT(red.r, 240);
-    EXPECT_LT(red.g, 20);
-    // Nothing else: the middle and the other corners show the empty screen.
-    for (const auto& [x, y] : {std::pair{360, 640}, {670, 50}, {50, 1230}})
-        EXPECT_LT(p.at(x, y).luma(), 40.0f) << x << "," << y;
+    // Read from the window's letterbox, and drawn again after the frame was shown.
+    const Picture from_window = frame_picture();
+    for (const Picture& p : {from_window, picture()}) {
+        EXPECT_GT(p.at(50, 50).luma(), 240.0f);
+        const Pixel red = p.at(670, 1230);
+        EXPECT_GT(red.r, 240);
+        EXPECT_LT(red.g, 20);
+        // Nothing else: the middle and the other corners show the empty screen.
+        for (const auto& [x, y] : {std::pair{360, 640}, {670, 50}, {50, 1230}})
+            EXPECT_LT(p.at(x, y).luma(), 40.0f) << x << "," << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Capture,
@@ -448,8 +460,8 @@ TEST_F(Window, FaderCoversEverythingAtItsDarkest) {
     frames(2);
     EXPECT_GT(picture().mean_luma(0, 0, kW, kH), 30.0f);
     engine->fade_to_scene("demo", 0.5);
-    frames(31);  // 0.5 s out: the frame drawn as the new scene loads is fully covered
-    EXPECT_LT(picture().mean_luma(0, 0, kW, kH), 6.0f);
+    frames(30);  // 0.5 s out: the frame drawn as the new scene loads is fully covered
+    EXPECT_LT(frame_picture().mean_luma(0, 0, kW, kH), 6.0f);
 }
 
 TEST_F(Window, LabelsAlignWrapAndShowJapanese) {

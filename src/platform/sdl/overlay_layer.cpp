@@ -173,13 +173,13 @@ void OverlayLayer::shutdown() {
     program_ = font_texture_ = vao_ = vbo_ = ibo_ = 0;
 }
 
-void OverlayLayer::frame(const OverlayInput& in, float scale, int fb_w, int fb_h,
+void OverlayLayer::frame(const OverlayInput& in, float scale, int x, int y, int w, int h,
                          const std::function<void()>& build) {
     draw_calls_ = 0;
     if (!context_ && !start()) return;
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(fb_w) / scale, static_cast<float>(fb_h) / scale);
+    io.DisplaySize = ImVec2(static_cast<float>(w) / scale, static_cast<float>(h) / scale);
     io.DisplayFramebufferScale = ImVec2(scale, scale);
     io.DeltaTime = in.dt > 0.0f ? in.dt : 1.0f / 60.0f;
     io.MousePos = ImVec2(in.pointer.x, in.pointer.y);
@@ -189,10 +189,16 @@ void OverlayLayer::frame(const OverlayInput& in, float scale, int fb_w, int fb_h
     build();
     ImGui::Render();
     wants_pointer_ = io.WantCaptureMouse;
-    draw(scale, fb_w, fb_h);
+    draw(scale, x, y, w, h);
 }
 
-void OverlayLayer::draw(float scale, int fb_w, int fb_h) {
+void OverlayLayer::redraw(float scale, int x, int y, int w, int h) {
+    if (!context_) return;
+    ImGui::SetCurrentContext(context_);
+    draw(scale, x, y, w, h);
+}
+
+void OverlayLayer::draw(float scale, int x, int y, int w, int h) {
     ImDrawData* data = ImGui::GetDrawData();
     if (!data || data->CmdListsCount == 0) return;
     glEnable(GL_BLEND);
@@ -225,11 +231,11 @@ void OverlayLayer::draw(float scale, int fb_w, int fb_h) {
             }
             const ImVec4 c = cmd.ClipRect;
             const int x0 = static_cast<int>(c.x * scale);
-            const int y0 = static_cast<int>(static_cast<float>(fb_h) - c.w * scale);
+            const int y0 = static_cast<int>(static_cast<float>(h) - c.w * scale);
             const int x1 = static_cast<int>(c.z * scale);
-            const int y1 = static_cast<int>(static_cast<float>(fb_h) - c.y * scale);
-            if (x1 <= x0 || y1 <= y0 || x0 >= fb_w || y1 <= 0) continue;
-            glScissor(x0, y0, x1 - x0, y1 - y0);
+            const int y1 = static_cast<int>(static_cast<float>(h) - c.y * scale);
+            if (x1 <= x0 || y1 <= y0 || x0 >= w || y1 <= 0) continue;
+            glScissor(x + x0, y + y0, x1 - x0, y1 - y0);
             glBindTexture(GL_TEXTURE_2D,
                           static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.TextureId)));
             // ES 3.0 has no base-vertex draws: the offset is applied through the attribute

@@ -58,10 +58,13 @@ public:
         font_path_ = std::move(path);
         font_index_ = index;
     }
-    // One overlay frame into the bound framebuffer of fb_w x fb_h pixels (the logical screen
-    // times `scale`); `build` makes the Dear ImGui calls.
-    void frame(const OverlayInput& in, float scale, int fb_w, int fb_h,
+    // One overlay frame into the rectangle of the bound framebuffer that the logical screen
+    // fills (`w` x `h` pixels from `x`, `y` at the bottom left, the logical screen times
+    // `scale`); `build` makes the Dear ImGui calls.
+    void frame(const OverlayInput& in, float scale, int x, int y, int w, int h,
                const std::function<void()>& build);
+    // Draws the last frame's overlay again (into a capture), without building it again.
+    void redraw(float scale, int x, int y, int w, int h);
     void shutdown();
     // Whether the overlay took the pointer in its last frame (the game then does not see it).
     bool wants_pointer() const { return wants_pointer_; }
@@ -70,7 +73,7 @@ public:
 
 private:
     bool start();
-    void draw(float scale, int fb_w, int fb_h);
+    void draw(float scale, int x, int y, int w, int h);
 
     ImGuiContext* context_ = nullptr;
     bool failed_ = false;

@@ -2,10 +2,11 @@
 //
 // Contents
 //   Set-up                 programs from the look library, buffers, multisampling, the font
-//   Targets and buffers    the picture and its multisampled twin, shared quad indices, meshes
-//                          uploaded on first draw by id
-//   The frame              one pass over the components gathers what to draw; clear, world,
-//                          interface, fader, overlay; showing the picture; reading it back
+//   Targets and buffers    the capture's picture, the multisampled offscreen target, shared
+//                          quad indices, meshes uploaded on first draw by id
+//   The frame              straight into the window's letterbox (or a capture's picture); one
+//                          pass over the components gathers what to draw; clear, world,
+//                          interface, fader, overlay; the busy indicator; captures
 //   The 3D view            backdrop, opaque then see-through models back to front, halos and
 //                          particles as one sorted sprite batch, floating texts
 #include "platform/sdl/renderer.h"
@@ -148,6 +149,18 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     samples_ = software ? 0 : std::min(4, static_cast<int>(max_samples));
     if (const char* forced = std::getenv("NERILUNE_MSAA"))
         samples_ = std::clamp(std::atoi(forced), 0, static_cast<int>(max_samples));
+    // The frame is drawn straight into the window when it has a depth buffer to draw with.
+    GLint depth_bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
+    window_depth_ = depth_bits >= 16;
+    // A multisampled resolve into the window must match its colour format.
+    GLint alpha_bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, gl::is_es() ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha_bits);
+    window_format_ = alpha_bits > 0 ? GL_RGBA8 : GL_RGB8;
+    glGetError();  // a context without these queries says so here; it only means the defaults
 
     if (!atlas_.open(font, error)) return false;
     overlay_.set_font(font.path, font.index);
@@ -173,8 +186,7 @@ void FrameRenderer::shutdown() {
         *p = 0;
     }
     quad_ibo_ = empty_vao_ = 0;
-    destroy_target(target_);
-    destroy_target(msaa_);
+    destroy_target(offscreen_);
     destroy_target(capture_);
     destroy_target(background_);
     ready_ = false;
@@ -207,31 +219,30 @@ void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth) {
     }
 }
 
-void FrameRenderer::ensure_multisampled(int w, int h) {
-    if (msaa_.fbo && msaa_.w == w && msaa_.h == h) return;
-    destroy_target(msaa_);
-    msaa_.w = w;
-    msaa_.h = h;
-    glGenFramebuffers(1, &msaa_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
-    glGenRenderbuffers(1, &msaa_.color_rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+void FrameRenderer::ensure_offscreen(int w, int h, GLenum format) {
+    if (offscreen_.fbo && offscreen_.w == w && offscreen_.h == h && offscreen_format_ == format)
+        return;
+    destroy_target(offscreen_);
+    offscreen_.w = w;
+    offscreen_.h = h;
+    offscreen_format_ = format;
+    glGenFramebuffers(1, &offscreen_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_.fbo);
+    glGenRenderbuffers(1, &offscreen_.color_rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.color_rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              msaa_.color_rb);
-    glGenRenderbuffers(1, &msaa_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+                              offscreen_.color_rb);
+    glGenRenderbuffers(1, &offscreen_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              offscreen_.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples_ > 0) {
         // Not every driver takes every sample count: draw without.
-        destroy_target(msaa_);
+        destroy_target(offscreen_);
         samples_ = 0;
-        ensure_target(target_, w, h, true);
-        if (!target_.depth) {
-            destroy_target(target_);
-            ensure_target(target_, w, h, true);
-        }
+        ensure_offscreen(w, h, format);
     }
 }
 
@@ -319,28 +330,68 @@ void FrameRenderer::gather(Engine& engine, Scene& scene) const {
     });
 }
 
-void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
+void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, int drawable_w, int drawable_h,
                                const OverlayInput& overlay_input) {
     if (!ready_) return;
+    const Letterbox box = fit_letterbox(drawable_w, drawable_h);
+    if (box.x > 0 || box.y > 0 || box.w < drawable_w || box.h < drawable_h) {
+        // The bars beside the screen; the screen itself is cleared as the frame starts.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        const Vec4& beside = looks_->skin.letterbox;
+        glClearColor(beside.r, beside.g, beside.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    window_ = Canvas{0, box, window_depth_, window_format_};
+    render_into(window_, engine, ui, &overlay_input);
+    back_buffer_fresh_ = true;
+    frame_drawn_ = true;
+}
+
+void FrameRenderer::render_into(const Canvas& canvas, Engine& engine, UiSystem& ui,
+                                const OverlayInput* overlay_input) {
+    canvas_ = canvas;
+    const Letterbox& box = canvas.box;
+    scale_ = box.scale;
+    // Multisampled edges, or a window without depth: drawn offscreen at the canvas's own
+    // position (a multisampled resolve copies to the same rectangle), then copied in.
+    const bool offscreen = samples_ > 0 || !canvas.has_depth;
+    if (offscreen) ensure_offscreen(box.x + box.w, box.y + box.h, canvas.format);
+    draw_fbo_ = offscreen ? offscreen_.fbo : canvas.fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    glViewport(box.x, box.y, box.w, box.h);
+    render_scene(engine, ui, overlay_input ? *overlay_input : OverlayInput{}, !overlay_input);
+    if (offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, canvas.fbo);
+        glBlitFramebuffer(box.x, box.y, box.x + box.w, box.y + box.h, box.x, box.y,
+                          box.x + box.w, box.y + box.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glGetError() != GL_NO_ERROR && samples_ > 0) {
+            // The driver cannot resolve into this canvas: smooth edges go, the frame stays.
+            if (log_) log_->write("renderer: multisampling turned off (the resolve failed)");
+            samples_ = 0;
+            destroy_target(offscreen_);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, canvas.fbo);
+}
+
+void FrameRenderer::render_scene(Engine& engine, UiSystem& ui, const OverlayInput& overlay_input,
+                                 bool redrawing) {
     log_ = engine.device().log;
     Scene scene;
     gather(engine, scene);
-    scale_ = std::max(1.0f, scale);
-    const int tw = static_cast<int>(std::lround(kLogicalW * scale_));
-    const int th = static_cast<int>(std::lround(kLogicalH * scale_));
-    ensure_target(target_, tw, th, samples_ == 0);
-    if (samples_ > 0) ensure_multisampled(tw, th);
     stats_ = FrameStats{};
+    const Letterbox& box = canvas_.box;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
-    glViewport(0, 0, tw, th);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
     const Color clear = scene.camera ? scene.camera->clear : Color{0.02f, 0.03f, 0.08f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // cheap next to the passes below
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.w, box.h);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     if (scene.camera) draw_world(engine, scene);
     draw_ui(ui, engine.time());
@@ -353,11 +404,17 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
         flush_ui();
     }
 
-    // The immediate-mode overlay: components that draw into it, and the debug panel.
+    // The immediate-mode overlay: components that draw into it, and the debug panel. A
+    // capture drawn again shows the overlay as the frame built it, without building it again.
     const std::vector<OverlayDrawer*>& drawers = scene.overlay;
-    if (!drawers.empty() || show_debug) {
+    if (redrawing) {
+        if (overlay_shown_) overlay_.redraw(scale_, box.x, box.y, box.w, box.h);
+        return;
+    }
+    overlay_shown_ = !drawers.empty() || show_debug;
+    if (overlay_shown_) {
         const FrameStats before = stats_;
-        overlay_.frame(overlay_input, scale_, tw, th, [&] {
+        overlay_.frame(overlay_input, scale_, box.x, box.y, box.w, box.h, [&] {
             if (!drawers.empty()) {
                 GameOverlay game;
                 for (OverlayDrawer* d : drawers)
@@ -371,44 +428,37 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, float scale,
         });
         stats_.draw_calls += overlay_.draw_calls();
     }
-    if (samples_ > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
-        glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    frame_drawn_ = true;
 }
 
-void FrameRenderer::show(int dw, int dh, const Letterbox& box, bool busy, float seconds) {
+void FrameRenderer::show(bool busy, float seconds) {
     if (!frame_drawn_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
-    glDisable(GL_SCISSOR_TEST);
-    const Vec4& beside = looks_->skin.letterbox;
-    glClearColor(beside.r, beside.g, beside.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, target_.w, target_.h, box.x, box.y, box.x + box.w, box.y + box.h,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    if (busy) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(box.x, box.y, box.w, box.h);
-        draw_busy(seconds);
-    }
+    back_buffer_fresh_ = false;  // swapped next
+    if (!busy) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Letterbox& box = window_.box;
+    glViewport(box.x, box.y, box.w, box.h);
+    draw_busy(seconds);
 }
 
-bool FrameRenderer::read_pixels(std::vector<std::uint8_t>& rgba) {
-    if (!frame_drawn_) return false;
-    if (target_.w == kLogicalW && target_.h == kLogicalH) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-    } else {
-        ensure_target(capture_, kLogicalW, kLogicalH, false);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8_t>& rgba) {
+    if (!ready_) return false;
+    ensure_target(capture_, kLogicalW, kLogicalH, true);
+    if (back_buffer_fresh_) {
+        const Letterbox& box = window_.box;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, capture_.fbo);
-        glBlitFramebuffer(0, 0, target_.w, target_.h, 0, 0, kLogicalW, kLogicalH,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
+        glBlitFramebuffer(box.x, box.y, box.x + box.w, box.y + box.h, 0, 0, kLogicalW, kLogicalH,
+                          GL_COLOR_BUFFER_BIT, box.scale == 1.0f ? GL_NEAREST : GL_LINEAR);
+    } else {
+        // The window shows an older frame by now: draw this one again at the logical size.
+        const FrameStats shown = stats_;
+        const Canvas window = window_;
+        render_into(Canvas{capture_.fbo, Letterbox{}, true, GL_RGBA8}, engine, ui, nullptr);
+        window_ = window;
+        scale_ = window.box.scale;
+        stats_ = shown;
     }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
     const std::size_t row = static_cast<std::size_t>(kLogicalW) * 4;
     std::vector<std::uint8_t> raw(row * kLogicalH);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -421,7 +471,7 @@ bool FrameRenderer::read_pixels(std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return gl::check("read_pixels");
+    return gl::check("capture");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,7 +496,7 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
     glUniform1f(backdrop_u_.aspect, static_cast<float>(kLogicalH) / kLogicalW);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glUseProgram(copy_program_);
     glActiveTexture(GL_TEXTURE0);
@@ -499,7 +549,6 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
     Vec3 tint(1.0f);
     if (background) tint = Vec3(background->tint.r, background->tint.g, background->tint.b);
     if (backdrop && backdrop_program_) draw_backdrop(*backdrop, tint, time);
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
 
     if (model_program_) {
         glUseProgram(model_program_);

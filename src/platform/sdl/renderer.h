@@ -1,8 +1,9 @@
-// Draws one frame of the engine into an off-screen picture of the logical screen (times a pixel
-// scale): the main camera's view of models, particles and 3D text, then the UI in draw order,
-// the fader's cover and the immediate-mode overlay. The window shows the picture letterboxed;
-// captures read it back. What models, backdrops and icons look like comes from the look library
-// it is handed; the UI pass is in renderer_ui.cpp.
+// Draws one frame of the engine straight into the window, the logical screen letterboxed at the
+// window's own size: the main camera's view of models, particles and 3D text, then the UI in
+// draw order, the fader's cover and the immediate-mode overlay. A capture reads the frame back
+// at the logical screen's size (from the window while the frame is still there to read, else
+// drawn again into a picture of its own). What models, backdrops and icons look like comes from
+// the look library it is handed; the UI pass is in renderer_ui.cpp.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -65,12 +66,15 @@ public:
     bool init(const FontChoice& font, const LookLibrary* looks, std::string& error);
     void shutdown();
 
-    // Draws the engine's frame; `scale` is picture pixels per logical pixel (at least 1).
-    void draw_frame(Engine& engine, UiSystem& ui, float scale, const OverlayInput& overlay_input);
-    // Puts the picture into the window's letterbox, then the busy indicator over it.
-    void show(int drawable_w, int drawable_h, const Letterbox& box, bool busy, float seconds);
-    // The last picture at the logical screen's size, RGBA, top row first, opaque.
-    bool read_pixels(std::vector<std::uint8_t>& rgba);
+    // Draws the engine's frame into the window's back buffer of `drawable_w` x `drawable_h`
+    // pixels: the bars beside the letterbox in the skin's colour, the screen inside it.
+    void draw_frame(Engine& engine, UiSystem& ui, int drawable_w, int drawable_h,
+                    const OverlayInput& overlay_input);
+    // The busy indicator over the frame just drawn, which the caller then swaps to the screen.
+    void show(bool busy, float seconds);
+    // The frame at the logical screen's size, RGBA, top row first, opaque: read from the back
+    // buffer while it still holds the frame (before show), else drawn again from the engine.
+    bool capture(Engine& engine, UiSystem& ui, std::vector<std::uint8_t>& rgba);
     bool has_frame() const { return frame_drawn_; }
 
     const FrameStats& stats() const { return stats_; }
@@ -82,6 +86,13 @@ private:
     struct Target {
         GLuint fbo = 0, color = 0, color_rb = 0, depth = 0;
         int w = 0, h = 0;
+    };
+    // Where a frame goes: a framebuffer and the rectangle of it that the logical screen fills.
+    struct Canvas {
+        GLuint fbo = 0;
+        Letterbox box;
+        bool has_depth = true;
+        GLenum format = GL_RGBA8;  // what an offscreen target resolving into it must match
     };
     struct GpuMesh {
         gl::Geometry geometry;
@@ -120,8 +131,14 @@ private:
 
     void ensure_target(Target& t, int w, int h, bool depth);
     void destroy_target(Target& t);
-    void ensure_multisampled(int w, int h);
-    GLuint draw_fbo() const { return samples_ > 0 ? msaa_.fbo : target_.fbo; }
+    void ensure_offscreen(int w, int h, GLenum format);
+    // Draws the frame into `canvas`, through the multisampled offscreen target when smooth
+    // edges are on or the canvas has no depth buffer of its own. Without `overlay_input` the
+    // frame is drawn again for a capture: the overlay is not built again, only redrawn.
+    void render_into(const Canvas& canvas, Engine& engine, UiSystem& ui,
+                     const OverlayInput* overlay_input);
+    void render_scene(Engine& engine, UiSystem& ui, const OverlayInput& overlay_input,
+                      bool redrawing);
     GpuMesh* mesh_for(MeshId id);
     void gather(Engine& engine, Scene& scene) const;
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
@@ -160,10 +177,17 @@ private:
     Log* log_ = nullptr;
     bool ready_ = false;
     bool frame_drawn_ = false;
+    bool back_buffer_fresh_ = false;  // the window's back buffer holds the last frame
+    bool window_depth_ = true;        // the window has a depth buffer to draw the frame in
+    GLenum window_format_ = GL_RGBA8;
     float scale_ = 1.0f;
-    Target target_;  // the picture: shown, captured
-    Target msaa_;    // drawn into first when multisampling, then resolved into the picture
-    Target capture_;
+    Canvas window_;  // the window's letterbox as last drawn
+    Canvas canvas_;  // what the frame being drawn goes into
+    GLuint draw_fbo_ = 0;  // where its passes draw: the canvas, or the offscreen target
+    bool overlay_shown_ = false;  // the last frame drew the overlay
+    Target offscreen_;   // drawn into first when multisampling, then resolved into the canvas
+    GLenum offscreen_format_ = 0;
+    Target capture_;     // the logical screen, for captures
     Target background_;  // the background, at half size
     int samples_ = 0;
 

@@ -104,7 +104,6 @@ TextBlock FrameRenderer::layout_text(std::string_view text, int px, bool bold, f
 }
 
 void FrameRenderer::draw_ui(UiSystem& ui, double time) {
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo());
     for (UiRect* r : ui.draw_list())
         draw_ui_object(*r, time);
     flush_ui();

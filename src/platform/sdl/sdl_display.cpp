@@ -43,23 +43,19 @@ public:
         SDL_GL_MakeCurrent(window_, context_);
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        box_ = fit_letterbox(dw, dh);
         OverlayInput in;
         in.pointer = position_;
         in.held = raw_held_;
         in.dt = engine_.delta_time();
         in.typed.swap(overlay_typed_);
-        renderer_.draw_frame(engine_, ui_, box_.scale, in);
+        renderer_.draw_frame(engine_, ui_, dw, dh, in);
         wants_pointer_ = renderer_.overlay().wants_pointer();
     }
 
     bool poll_events() override;
 
     void present() override {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        box_ = fit_letterbox(dw, dh);
-        renderer_.show(dw, dh, box_, busy_, static_cast<float>(SDL_GetTicks()) / 1000.0f);
+        renderer_.show(busy_, static_cast<float>(SDL_GetTicks()) / 1000.0f);
         SDL_GL_SwapWindow(window_);
         pace();
     }
@@ -79,7 +75,7 @@ public:
         SDL_GL_MakeCurrent(window_, context_);
         // Asked before any frame (right after the window opened): draw what there is now.
         if (!renderer_.has_frame()) render();
-        return renderer_.read_pixels(rgba);
+        return renderer_.capture(engine_, ui_, rgba);
     }
 
     void set_busy(bool on) override { busy_ = on; }
@@ -101,7 +97,6 @@ private:
     SDL_GLContext context_ = nullptr;
     bool video_ = false;
     FrameRenderer renderer_;
-    Letterbox box_;
     bool busy_ = false;
     bool quit_ = false;
     bool text_input_on_ = false;
@@ -164,11 +159,12 @@ bool SdlDisplay::open(std::string& error) {
         flags |= SDL_WINDOW_SHOWN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    // The frame is drawn off-screen with its own depth buffer; the window needs colour only.
+    // The frame is drawn straight into the window, with its depth buffer (without one the
+    // renderer draws offscreen and copies in).
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -177,6 +173,12 @@ bool SdlDisplay::open(std::string& error) {
 
     window_ =
         SDL_CreateWindow("Nerilune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        // No visual with a depth buffer: a colour-only window will do.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        window_ = SDL_CreateWindow("Nerilune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
+    }
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; run with --script FILE for a headless run";
