@@ -224,6 +224,78 @@ void haichi::tap_s() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tutorial
+
+namespace {
+constexpr float kPanelClose = 0.5f;  // a tutorial panel's "close", then it is hidden
+}  // namespace
+
+Sequence haichi::fal_k(Object* fal, float time, int bo) {
+    co_await seconds(time);
+    if (engine().alive(fal)) fal->set_active(bo != 0);
+}
+
+void haichi::close_tuto(Object* panel) {
+    if (panel)
+        if (auto* a = panel->get<Animator>()) a->play("close");
+    start(fal_k(panel, kPanelClose, 0));
+}
+
+void haichi::tuto1m() {
+    show(tuto1, true);
+    if (score_) score_->b_rock = true;
+}
+
+void haichi::tuto2m() {
+    show(tuto2, true);
+    show(tuto2y, true);
+}
+
+void haichi::tuto3m() {
+    show(tuto2y, false);
+    close_tuto(tuto2);
+    invoke(&haichi::tuto3c, kPanelClose);
+}
+
+void haichi::tuto3c() {
+    show(con_m, true);
+    show(tuto3, true);
+    show(tuto3y, true);
+    if (score_) score_->tutorial = 2;
+}
+
+void haichi::tuto6m() {
+    start(fal_k(tuto6, 1.0f, 1));
+    start(fal_k(tuto6y, 1.0f, 1));
+}
+
+void haichi::tuto7m() {
+    show(tuto6y, false);
+    if (score_) score_->b_rock = false;
+    close_tuto(tuto6);
+    start(fal_k(tuto7, kPanelClose, 1));
+}
+
+void haichi::tuto8m() {
+    close_tuto(tuto7);
+    start(fal_k(tuto8, kPanelClose, 1));
+    start(fal_k(tuto8y, kPanelClose, 1));
+}
+
+void haichi::tuto9m() {
+    show(tuto8y, false);
+    close_tuto(tuto8);
+    start(fal_k(tuto9, kPanelClose, 1));
+    start(fal_k(tuto9y, kPanelClose, 1));
+}
+
+void haichi::tuto10m() {
+    show(tuto9y, false);
+    close_tuto(tuto9);
+    start(fal_k(tuto10, kPanelClose, 1));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Income
 
 void haichi::kurage_score() {

@@ -120,16 +120,19 @@ public:
     void cap_t();
     void fal();
 
-    // Tutorial steps; their panels come with the tutorial.
-    void tuto1m() {}
-    void tuto2m() {}
-    void tuto3m() {}
-    void tuto3c() {}
-    void tuto6m() {}
-    void tuto7m() {}
-    void tuto8m() {}
-    void tuto9m() {}
-    void tuto10m() {}
+    // The tutorial's steps in the aquarium: each shows its panel and pointer and puts the
+    // previous ones away (a pointer at once, a panel after its "close" animation).
+    void tuto1m();
+    void tuto2m();
+    void tuto3m();
+    void tuto3c();
+    void tuto6m();
+    void tuto7m();
+    void tuto8m();
+    void tuto9m();
+    void tuto10m();
+    // Waits `time` seconds, then shows `fal` when `bo` is non-zero, else hides it.
+    Sequence fal_k(Object* fal, float time, int bo);
 
     // The object whose name marks the tank's front glass: taps pass through it.
     static constexpr const char* kGlassName = "tank_glass";
@@ -137,6 +140,8 @@ public:
 private:
     void tap_released();
     std::optional<RayHit> cast_tap_ray() const;
+    // Plays "close" on the tutorial panel and hides it when that is over.
+    void close_tuto(Object* panel);
     // An instance of `kind` at (ran_transx, ran_transy, ran_transz) with a random turn, named
     // with its suffix `bangou`, pulsing at a random speed; it becomes obj_i.
     Object& spawn(const Template& kind, const std::string& bangou);

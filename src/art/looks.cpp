@@ -25,6 +25,8 @@ constexpr std::pair<IconId, const char*> kIcons[] = {
     {icons::video, "video"},         {icons::share, "share"},           {icons::gear, "gear"},
     {icons::lock, "lock"},           {icons::tank, "tank"},             {icons::jelly, "jelly"},
     {icons::picture, "picture"},     {icons::coin, "coin"},             {icons::pencil, "pencil"},
+    {icons::point_up, "point_up"},   {icons::point_down, "point_down"}, {icons::point_left, "point_left"},
+    {icons::point_right, "point_right"},
 };
 
 // Fog starts 20 units from the eye and is at its thickest 25 further on.

@@ -78,6 +78,13 @@ Shapes chevron(float dir_x, float dir_y) {
     return {seg(tip, -d * 0.25f + p * 0.6f, 0.26f), seg(tip, -d * 0.25f - p * 0.6f, 0.26f)};
 }
 
+// A fat arrow towards (dir_x, dir_y), for the guide's pointers.
+Shapes pointer(float dir_x, float dir_y) {
+    const Vec2 d(dir_x, dir_y);
+    const Vec2 p(-dir_y, dir_x);
+    return {seg(-d * 0.8f, d * 0.1f, 0.42f), tri(d * 0.92f, d * 0.02f + p * 0.74f, d * 0.02f - p * 0.74f)};
+}
+
 Shapes speaker() {
     return {box({-0.55f, 0.0f}, {0.17f, 0.24f}, 0.06f),
             tri({-0.5f, 0.0f}, {0.05f, -0.62f}, {0.05f, 0.62f})};
@@ -89,6 +96,10 @@ std::map<std::string, Shapes, std::less<>> build() {
     m["push_right"] = chevron(1, 0);
     m["up"] = chevron(0, -1);
     m["down"] = chevron(0, 1);
+    m["point_up"] = pointer(0, -1);
+    m["point_down"] = pointer(0, 1);
+    m["point_left"] = pointer(-1, 0);
+    m["point_right"] = pointer(1, 0);
 
     Shapes feed;
     add(feed, {disc({0.0f, -0.45f}, 0.16f), disc({-0.35f, -0.05f}, 0.13f),

@@ -18,7 +18,8 @@ using IconShape = nl::IconShape;
 // The icon of that name, or nullptr. Names: "push_left", "push_right", "feed", "camera", "menu",
 // "close", "back", "shop", "sound_on", "sound_off", "music", "plus", "minus", "check", "star",
 // "heart", "info", "home", "video", "share", "gear", "lock", "question", "tank", "jelly",
-// "picture", "up", "down", "coin", "pencil".
+// "picture", "up", "down", "coin", "pencil", "point_up", "point_down", "point_left",
+// "point_right".
 const std::vector<IconShape>* find_icon(std::string_view name);
 
 // The skin: the dark glass of panels, the light edge of plates, the fader's cover.

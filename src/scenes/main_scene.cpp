@@ -16,6 +16,7 @@
 #include "scenes/aquarium_templates.h"
 #include "scenes/common_objects.h"
 #include "scenes/main_menu.h"
+#include "scenes/tutorial_panels.h"
 #include "shop/push_ui.h"
 #include "state/catalogue.h"
 #include "state/language.h"
@@ -187,24 +188,14 @@ void build_main_scene(Engine& e) {
         p->haichi_ = &h;
     }
 
-    // Shown once after the tutorial's purchase.
-    Object& kounyu = ui(e, "kounyu_panel", Rect{80, 440, 560, 360});
-    kounyu.add<Image>(ImageStyle::panel, Color::rgba(0x1a2446ee));
-    add_panel_states(kounyu.add<Animator>());
-    Object& kounyu_text = ui(e, "kounyu_text", Rect{30, 120, 500, 120}, &kounyu);
-    kounyu_text.add<Label>(by_language(e.device(), "くらげが すいそうに やってきた！",
-                                       "A jellyfish has joined your tank!"),
-                           36.0f);
-    kounyu.set_active(false);
-
     build_main_menu(e, h, top);
+    build_main_tutorial(e, h);
 
     add_tushin_notice(e, h);
 
     // --- wiring of the controller
     for (int k = 1; k <= 8; ++k)
         h.k_[static_cast<std::size_t>(k)] = jellyfish_template(k);
-    h.kounyu_panel = &kounyu;
     h.tuch_eff = tuch_eff_template();
     h.tap_se = sound_template(e, "tap_se", "tap");
     h.heart = &heart;

@@ -5,13 +5,13 @@
 
 #include "aquarium/score_label.h"
 #include "art/looks.h"
-#include "extras/tuto_shop2.h"
 #include "platform/effects.h"
 #include "platform/ui.h"
 #include "scenes/common_objects.h"
 #include "scenes/main_menu.h"
 #include "scenes/skin.h"
 #include "scenes/sound_panels.h"
+#include "scenes/tutorial_panels.h"
 #include "shop/f_name_s.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
@@ -190,13 +190,13 @@ void build_shop_main(Engine& e) {
         sure.panel;
     for (Panel* p : {&poor, &got, &all})
         button(e, "retun2", {170, 310, 220, 88}, p->card, "OK", "OK", kBlue).config = p->panel;
+    build_shop_main_tutorial(e);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 void build_shop_kurage(Engine& e) {
     shop_frame(e, 1, "くらげ ショップ", "Jellyfish shop", "s_modori2");
-    e.create("tuto_shop2").add<tuto_shop2>();
     const score* s = score::find(e);
 
     Object& grid = node(e, "kurage_items", {0, 0, kScreenWidth, kScreenHeight});
@@ -331,6 +331,7 @@ void build_shop_kurage(Engine& e) {
     Object& rename = build_rename_panel(e, "kura_rename");
     for (Object* pen : chips)
         pen->add<push_ui2>().kura_name = &rename;
+    build_shop_kurage_tutorial(e);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,6 +54,40 @@ Panel modal(Engine& e, const std::string& name, Rect card_rect) {
     return {&panel, &card};
 }
 
+Object& bubble(Engine& e, const std::string& name, Rect r) {
+    Object& b = node(e, name, r);
+    b.add<Image>(ImageStyle::panel, kGlass).corner = 32.0f;
+    add_panel_states(b.add<Animator>());
+    b.set_active(false);
+    return b;
+}
+
+Object& pointer(Engine& e, const std::string& name, Rect r, Object* parent,
+                std::string_view towards) {
+    Object& p = node(e, name, r, parent);
+    // A soft light behind the arrow, so that it reads on bright water and on glass alike.
+    node(e, name + "_glow", {-r.w * 0.2f, -r.h * 0.2f, r.w * 1.4f, r.h * 1.4f}, &p)
+        .add<Image>(ImageStyle::dot, Color::rgba(0xFFE9A860));
+    node(e, name + "_arrow", {0, 0, r.w, r.h}, &p).add<Image>(ImageStyle::icon, kGold).icon =
+        art::icon_named(towards);
+    const Vec2 d = towards == "point_up"     ? Vec2(0, -1)
+                   : towards == "point_down" ? Vec2(0, 1)
+                   : towards == "point_left" ? Vec2(-1, 0)
+                                             : Vec2(1, 0);
+    const Rect at = r;
+    p.add<Animator>().add_state({"nudge", 0.9f, true, [at, d](Object& o, float t, float) {
+                                     // Quick towards the control, slower back.
+                                     const float k = t < 0.35f ? t / 0.35f : (1.0f - t) / 0.65f;
+                                     const float s = 14.0f * k * k * (3.0f - 2.0f * k);
+                                     if (auto* u = o.get<UiRect>()) {
+                                         u->rect.x = at.x + d.x * s;
+                                         u->rect.y = at.y + d.y * s;
+                                     }
+                                 }});
+    p.set_active(false);
+    return p;
+}
+
 Label& text(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view words,
             float px, Color c, Align a) {
     return node(e, name, r, parent).add<Label>(std::string(words), px, c, a);

@@ -44,6 +44,15 @@ struct Panel {
 };
 Panel modal(Engine& e, const std::string& name, Rect card);
 
+// A speech card of the guide: dark glass that takes no pointer, so the controls under it stay
+// usable; with the panels' "open" and "close" states. It starts hidden.
+Object& bubble(Engine& e, const std::string& name, Rect r);
+// The guide's pointer: a gold arrow towards `towards` ("point_up", "point_down", "point_left",
+// "point_right") that nudges that way and back while it shows. It takes no pointer and starts
+// hidden.
+Object& pointer(Engine& e, const std::string& name, Rect r, Object* parent,
+                std::string_view towards);
+
 // A label in one language.
 Label& text(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view words,
             float px, Color c = kText, Align a = Align::center);

@@ -108,7 +108,8 @@ TEST_F(Shop, TheMenuAtTutorialStepOneCallsTheTutorialAndStaysClosed) {
     enter("main_s");
     state().tutorial = 1;
     click("config");
-    frames(30);
+    // The guide shows the menu itself half a second later.
+    frames(20);
     EXPECT_FALSE(shown("config_panel"));
     EXPECT_FALSE(state().b_rock);
     EXPECT_EQ(count_objects("open_se(Clone)"), 1);

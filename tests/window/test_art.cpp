@@ -188,7 +188,8 @@ TEST(Icons, TheNamedIconsExistAndStayInTheirSquare) {
          {"push_left", "push_right", "feed",  "camera", "menu",  "close", "back",     "shop",
           "sound_on",  "sound_off",  "music", "plus",   "minus", "check", "star",     "heart",
           "info",      "home",       "video", "share",  "gear",  "lock",  "question", "tank",
-          "jelly",     "picture",    "up",    "down",   "coin"}) {
+          "jelly",     "picture",    "up",    "down",   "coin",  "point_up", "point_down",
+          "point_left", "point_right"}) {
         const auto* shapes = find_icon(name);
         ASSERT_NE(shapes, nullptr) << name;
         ASSERT_FALSE(shapes->empty()) << name;
@@ -222,7 +223,8 @@ TEST(Looks, EveryModelBackdropAndIconTheGameShowsIsRegisteredUnderItsOwnId) {
     EXPECT_NE(lib.mesh(jelly_mesh(3))->build(), lib.mesh(jelly_mesh(3, Detail::far))->build());
     for (int b = 0; b < kBackgrounds; ++b)
         EXPECT_NE(lib.backdrop(background_mesh(b)), nullptr) << b;
-    for (IconId icon : {icons::push_left, icons::feed, icons::jelly, icons::coin})
+    for (IconId icon :
+         {icons::push_left, icons::feed, icons::jelly, icons::coin, icons::point_right})
         EXPECT_NE(lib.icon(icon), nullptr) << icon.value;
     // Registering twice is refused, not silently replaced.
     EXPECT_FALSE(register_looks(lib, error));
