@@ -64,6 +64,9 @@ public:
     Align align = Align::center;
     bool bold = false;
     bool shadow = true;
+    // Drawn smaller where the text, wrapped at the rectangle's width, would not fit in it (a
+    // long word, or more lines than its height holds); never larger than `size`.
+    bool shrink_to_fit = false;
 };
 
 // How the renderer draws an Image: the skin decides the details of each style.
@@ -87,6 +90,20 @@ public:
     float fill = 1.0f;   // fill amount 0..1 (the gauge)
     IconId icon;         // drawn over the plate; registered in the look library
     float corner = 18.0f;
+};
+
+// A small window onto models, drawn in the object's rectangle in its place among the UI: a
+// registered backdrop fills the rectangle (none: what is under it shows through), then every
+// active Model on the object's descendants is drawn as the main view draws models, seen from
+// `eye` towards `target` (the space of the view's object; y up). Those models are drawn here
+// only, never by the main camera. The rectangle's alpha fades both.
+class ModelView : public Component {
+public:
+    MeshId backdrop;
+    Color backdrop_tint{1, 1, 1, 1};
+    Vec3 eye{0.0f, 0.0f, -10.0f};
+    Vec3 target{0.0f};
+    float fov_y_degrees = 30.0f;
 };
 
 // A clickable object; the renderer shows it pressed while the pointer holds it.

@@ -183,7 +183,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
             Object& named = node(e, "k_named_" + id, {0, 0, 250, 100}, &row);
             kind_picture(e, "k_row_pic_" + id, {12, 14, 64, 72}, &named, k, true);
             Object& label = node(e, "name_" + id, {84, 0, 166, 100}, &named);
-            label.add<Label>("", 26.0f, kText, Align::left);
+            label.add<Label>("", 26.0f, kText, Align::left).shrink_to_fit = true;
             label.add<k_name>();
             rows.k_0_n[ii] = &named;
             Object& pen = node(e, "name_h" + id, {256, 24, 52, 52}, &row, true);

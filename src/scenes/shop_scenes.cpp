@@ -91,6 +91,13 @@ Panel result(Engine& e, const std::string& name, std::string_view jpn, std::stri
     return p;
 }
 
+// The background of the tank on show, 0 when there is no state.
+int shown_backdrop(Engine& e) {
+    const score* s = score::find(e);
+    if (!s || s->suisou_f < 0 || s->suisou_f > 7) return 0;
+    return s->sui_bg[static_cast<std::size_t>(s->suisou_f) + 1];
+}
+
 // The size of a kind by the space it takes: the label "s_size", "m_size" or "l_size" on a tag.
 void size_badge(Engine& e, const std::string& name, Rect r, Object* parent, int space) {
     Object& tag = node(e, name, r, parent);
@@ -149,8 +156,7 @@ void build_shop_main(Engine& e) {
     // The tank card: tanks owned of the most, the next one's price, and the purchase.
     Object& card = node(e, "suisou_card", {60, 720, 600, 300});
     card.add<Image>(ImageStyle::panel, kGlass).corner = 36.0f;
-    node(e, "suisou_icon", {36, 36, 110, 110}, &card).add<Image>(ImageStyle::icon, kBlue).icon =
-        art::icons::tank;
+    tank_picture(e, "suisou_icon", {30, 30, 124, 124}, &card, shown_backdrop(e));
     bold(words(e, "suisou_title", {170, 30, 400, 60}, &card, "すいそう", "Tanks", 40.0f, kText,
                Align::left));
     Object& have = node(e, "suisou_have", {170, 92, 400, 50}, &card);
@@ -169,9 +175,7 @@ void build_shop_main(Engine& e) {
                         "タップや エサで ポイントを ためよう", "Tap and feed to earn more.", "coin");
     Panel sure = modal(e, "sui_kaku", {80, 430, 560, 420});
     title(e, "sui_kaku_title", *sure.card, "すいそうを かいますか？", "Buy a new tank?");
-    node(e, "sui_kaku_icon", {230, 100, 100, 100}, sure.card)
-        .add<Image>(ImageStyle::icon, kBlue)
-        .icon = art::icons::tank;
+    tank_picture(e, "sui_kaku_icon", {220, 92, 120, 112}, sure.card, 0);
     line(e, "sui_kaku_text", *sure.card, 206, 80, "あたらしい すいそうで もっと くらげを かえます",
          "A new tank holds more jellyfish.");
     Panel got = result(e, "sui_kounyu", "すいそうが ふえた！", "A new tank is yours!",
@@ -218,7 +222,7 @@ void build_shop_kurage(Engine& e) {
                                            true);
         pictures.not_owned[ki] = &kind_picture(e, "kura_pic_n" + str(k), {8, 14, 110, 150}, &item,
                                                k, false);
-        numbers(e, "kura_name" + str(k), {122, 8, 196, 56}, &item, "name_j" + str(k),
+        numbers(e, "kura_name" + str(k), {122, 10, 184, 52}, &item, "name_j" + str(k),
                 "name_e" + str(k), 26.0f, kText, Align::left);
         size_badge(e, "kura_size" + str(k), {122, 70, 88, 34}, &item, kind.space);
         owned_count(e, "kura_owned" + str(k), {212, 66, 108, 40}, &item, k, 30.0f);
@@ -277,7 +281,7 @@ void build_shop_kurage(Engine& e) {
             Object& c = node(e, "kura_chip_" + id, chip, ask.card);
             c.add<Image>(ImageStyle::badge, kGlassLight).corner = 25.0f;
             Object& label = node(e, "name_" + id, {18, 0, 200, 50}, &c);
-            label.add<Label>("", 24.0f, kText, Align::left);
+            label.add<Label>("", 24.0f, kText, Align::left).shrink_to_fit = true;
             label.add<k_name>();
             Object& pen = node(e, "name_h" + id, {226, 4, 42, 42}, &c, true);
             pen.add<Image>(ImageStyle::round_button, kLavender).icon = art::icons::pencil;

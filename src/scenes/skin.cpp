@@ -2,6 +2,7 @@
 
 #include "art/looks.h"
 #include "art/meshes.h"
+#include "art/portraits.h"
 #include "extras/LocalizeSwitch.h"
 #include "platform/effects.h"
 #include "scenes/aquarium_templates.h"
@@ -11,10 +12,6 @@
 namespace nl::skin {
 
 namespace {
-
-Color colour(const Vec4& v, float a) {
-    return {v.r, v.g, v.b, a};
-}
 
 // The dim fades; the card settles from a little smaller, and leaves shrinking.
 void add_modal_states(Animator& a, UiRect& card) {
@@ -120,6 +117,8 @@ Object& numbers(Engine& e, const std::string& name, Rect r, Object* parent,
     Object& o = node(e, name, r, parent);
     Label& j = number(e, jpn_label, {0, 0, r.w, r.h}, &o, px, c, a);
     Label& en = number(e, eng_label, {0, 0, r.w, r.h}, &o, px, c, a);
+    // Names differ much in length between the languages.
+    j.shrink_to_fit = en.shrink_to_fit = true;
     auto& sw = o.add<LocalizeSwitch>();
     sw.objJPN = &j.object();
     sw.objENG = &en.object();
@@ -193,22 +192,26 @@ push_ui& close_button(Engine& e, const std::string& name, Object& card) {
 Object& kind_picture(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
                      bool owned) {
     Object& o = node(e, name, r, parent);
-    const art::JellyLook& look = art::jelly_look(kind);
-    auto& img = o.add<Image>(ImageStyle::icon,
-                             owned ? colour(look.rim, 1.0f) : Color::rgba(0x0A102ACC));
-    img.icon = art::icons::jelly;
+    art::show_jellyfish(o, kind, owned);
     return o;
 }
 
 Object& background_picture(Engine& e, const std::string& name, Rect r, Object* parent, int bg,
                            bool owned) {
     Object& o = node(e, name, r, parent);
-    art::Gradient g;
-    art::find_background("bg_" + std::to_string(bg), g);
-    auto& img = o.add<Image>(ImageStyle::badge, owned ? Color{g.middle.r, g.middle.g, g.middle.b, 1}
-                                                      : Color::rgba(0x0A102ACC));
-    img.corner = 16.0f;
-    img.icon = owned ? art::icons::picture : art::icons::lock;
+    art::show_backdrop(o, bg, owned);
+    if (!owned) {
+        const float s = std::min(r.w, r.h) * 0.4f;
+        node(e, name + "_lock", {(r.w - s) * 0.5f, (r.h - s) * 0.5f, s, s}, &o)
+            .add<Image>(ImageStyle::icon, Color::rgba(0xD8E2FFD0))
+            .icon = art::icons::lock;
+    }
+    return o;
+}
+
+Object& tank_picture(Engine& e, const std::string& name, Rect r, Object* parent, int bg) {
+    Object& o = node(e, name, r, parent);
+    art::show_tank(o, bg);
     return o;
 }
 

@@ -76,7 +76,7 @@ void owned_count(Engine& e, const std::string& name, Rect r, Object* parent, int
 Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::string_view jpn,
              std::string_view eng, Color plate = kBlue, std::string_view icon = {});
 // A pair of labels the state object fills, `jpn_label` and `eng_label`, of which the display
-// language shows one.
+// language shows one; a text too long for `r` is drawn smaller.
 Object& numbers(Engine& e, const std::string& name, Rect r, Object* parent,
                 const std::string& jpn_label, const std::string& eng_label, float px,
                 Color c = kText, Align a = Align::center);
@@ -91,12 +91,16 @@ push_ui& round_button(Engine& e, const std::string& name, Rect r, Object* parent
 // The close cross at a card's top-right corner.
 push_ui& close_button(Engine& e, const std::string& name, Object& card);
 
-// A small picture of jellyfish `kind`: itself when `owned`, else its dark silhouette.
+// A small picture of jellyfish `kind`, drawn from its model and framed to `r`: itself, alive,
+// when `owned`, else its dark silhouette.
 Object& kind_picture(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
                      bool owned);
-// A small picture of background `bg` (0..7): itself, or locked.
+// A small picture of background `bg` (0..7): itself, or dim and locked.
 Object& background_picture(Engine& e, const std::string& name, Rect r, Object* parent, int bg,
                            bool owned);
+
+// A small picture of a tank in the water of background `bg` (0..7).
+Object& tank_picture(Engine& e, const std::string& name, Rect r, Object* parent, int bg);
 
 // The name field "name_input" of a naming panel, across the card at `y`.
 TextInput& name_field(Engine& e, Object& card, float y);

@@ -7,8 +7,9 @@
 //   The frame              straight into the window's letterbox (or a capture's picture); one
 //                          pass over the components gathers what to draw; clear, world,
 //                          interface, fader, overlay; the busy indicator; captures
-//   The 3D view            backdrop, opaque then see-through models back to front, halos and
-//                          particles as one sorted sprite batch, floating texts
+//   The 3D view            backdrop, opaque then see-through models back to front (for the
+//                          main camera and for model views alike), halos and particles as one
+//                          sorted sprite batch, floating texts
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
@@ -49,6 +50,13 @@ float sprite_code(SpriteShape shape) {
             return 4.0f;
     }
     return kGlowSprite;
+}
+
+// Models under a ModelView are drawn in its rectangle, not by the main camera.
+bool in_model_view(const Object& o) {
+    for (const Object* p = o.parent(); p; p = p->parent())
+        if (p->get<ModelView>()) return true;
+    return false;
 }
 
 // Nothing registered: the interface still draws, with these colours.
@@ -318,7 +326,7 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(MeshId id) {
 void FrameRenderer::gather(Engine& engine, Scene& scene) const {
     engine.for_each_active_component([&](Component& c) {
         if (auto* m = dynamic_cast<Model*>(&c)) {
-            if (m->visible) scene.models.push_back(m);
+            if (m->visible && !in_model_view(m->object())) scene.models.push_back(m);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
             if (!p->particles().empty()) scene.particles.push_back(p);
         } else if (auto* t = dynamic_cast<Text3D*>(&c)) {
@@ -486,16 +494,7 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
     glViewport(0, 0, background_.w, background_.h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(backdrop_program_);
-    std::array<Vec3, 6> colours;
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        colours[i] = g.colours[i] * tint;
-    glUniform3fv(backdrop_u_.colour, 6, &colours[0][0]);
-    glUniform4fv(backdrop_u_.mood, 1, &g.mood[0]);
-    glUniform1f(backdrop_u_.time, time);
-    glUniform1f(backdrop_u_.aspect, static_cast<float>(kLogicalH) / kLogicalW);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glUseProgram(copy_program_);
@@ -506,27 +505,10 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
     stats_.draw_calls += 2;
 }
 
-void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
-    const Camera& camera = *scene.camera;
-    const Mat4 view = camera.view();
-    const Mat4 view_proj = camera.projection() * view;
-    const Transform& ct = camera.object().transform();
-    const Vec3 cam_pos = ct.position();
-    const Vec3 right = ct.right();
-    const Vec3 up = ct.up();
-    const float time = static_cast<float>(engine.time());
-
-    struct Item {
-        Model* model;
-        GpuMesh* gpu;
-        Mat4 world;
-        float depth;
-        float scale;
-    };
-    std::vector<Item> items;
-    const Model* background = nullptr;
-    const Backdrop* backdrop = nullptr;
-    for (Model* m : scene.models) {
+void FrameRenderer::collect(const std::vector<Model*>& models, const View& v,
+                            std::vector<DrawItem>& items, const Model*& background,
+                            const Backdrop*& backdrop) {
+    for (Model* m : models) {
         if (const Backdrop* b = looks_->backdrop(m->mesh)) {
             if (!background) {
                 background = m;
@@ -538,41 +520,97 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
         GpuMesh* gpu = mesh_for(m->mesh);
         if (!gpu) continue;
         Transform& t = m->object().transform();
-        const float depth = (view * Vec4(t.position(), 1.0f)).z;
+        const float depth = (v.view * Vec4(t.position(), 1.0f)).z;
         const Vec3 s = t.lossy_scale();
         const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         // Behind the camera and out of reach: nothing to draw.
-        if (depth + gpu->mesh->radius * scale < camera.near_plane) continue;
-        items.push_back(Item{m, gpu, t.local_to_world(), depth, scale});
+        if (depth + gpu->mesh->radius * scale < v.near_plane) continue;
+        items.push_back(DrawItem{m, gpu, t.local_to_world(), depth, scale});
     }
+}
+
+// The backdrop program over the whole viewport; `aspect` is its height over its width.
+void FrameRenderer::backdrop_pass(const Backdrop& g, const Vec3& tint, float aspect, float time) {
+    glUseProgram(backdrop_program_);
+    std::array<Vec3, 6> colours;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = g.colours[i] * tint;
+    glUniform3fv(backdrop_u_.colour, 6, &colours[0][0]);
+    glUniform4fv(backdrop_u_.mood, 1, &g.mood[0]);
+    glUniform1f(backdrop_u_.time, time);
+    glUniform1f(backdrop_u_.aspect, aspect);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
+    const Camera& camera = *scene.camera;
+    const Transform& ct = camera.object().transform();
+    View v;
+    v.view = camera.view();
+    v.view_proj = camera.projection() * v.view;
+    v.eye = ct.position();
+    v.right = ct.right();
+    v.up = ct.up();
+    v.near_plane = camera.near_plane;
+    v.time = static_cast<float>(engine.time());
+    v.fog = Vec3(camera.clear.r, camera.clear.g, camera.clear.b);
+    v.ground = looks_->bare_ground;
+
+    std::vector<DrawItem> items;
+    const Model* background = nullptr;
+    const Backdrop* backdrop = nullptr;
+    collect(scene.models, v, items, background, backdrop);
 
     Vec3 tint(1.0f);
     if (background) tint = Vec3(background->tint.r, background->tint.g, background->tint.b);
-    if (backdrop && backdrop_program_) draw_backdrop(*backdrop, tint, time);
+    if (backdrop && backdrop_program_) draw_backdrop(*backdrop, tint, v.time);
+    if (backdrop) v.light_by(*backdrop, tint);
 
+    draw_models(items, v);
+
+    // Sprites: the models' halos of light, then the particles, in one sorted batch.
+    sprites_.clear();
+    add_halos(items, v);
+    for (ParticleSystem* p : scene.particles) {
+        const float shape = sprite_code(p->shape);
+        const Vec4 c0 = to_vec4(p->color), c1 = to_vec4(p->end_color);
+        for (const Particle& q : p->particles()) {
+            const float t = std::clamp(q.age / std::max(q.life, 1e-4f), 0.0f, 1.0f);
+            add_sprite(q.position, q.size, c0 + (c1 - c0) * t, shape, v.view, v.right, v.up);
+        }
+    }
+    std::sort(sprites_.begin(), sprites_.end(),
+              [](const SpriteQuad& a, const SpriteQuad& b) { return a.depth > b.depth; });
+    flush_sprites(v.view_proj);
+
+    draw_texts(scene, v.view_proj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void FrameRenderer::View::light_by(const Backdrop& b, const Vec3& tint) {
+    fog = b.fog * tint;
+    ground = b.ground * tint;
+    ground_light = b.ground_light * tint;
+}
+
+void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& v) {
     if (model_program_) {
         glUseProgram(model_program_);
-        glUniformMatrix4fv(model_u_.view_proj, 1, GL_FALSE, &view_proj[0][0]);
-        glUniform3fv(model_u_.cam, 1, &cam_pos[0]);
-        Vec3 fog(camera.clear.r, camera.clear.g, camera.clear.b);
-        Vec3 ground = looks_->bare_ground;
-        Vec3 ground_light(0.0f);
-        if (backdrop) {
-            fog = backdrop->fog * tint;
-            ground = backdrop->ground * tint;
-            ground_light = backdrop->ground_light * tint;
-        }
-        glUniform3fv(model_u_.fog, 1, &fog[0]);
-        glUniform3fv(model_u_.ground, 1, &ground[0]);
-        glUniform3fv(model_u_.ground_light, 1, &ground_light[0]);
-        glUniform1f(model_u_.time, time);
+        glUniformMatrix4fv(model_u_.view_proj, 1, GL_FALSE, &v.view_proj[0][0]);
+        glUniform3fv(model_u_.cam, 1, &v.eye[0]);
+        glUniform3fv(model_u_.fog, 1, &v.fog[0]);
+        glUniform3fv(model_u_.ground, 1, &v.ground[0]);
+        glUniform3fv(model_u_.ground_light, 1, &v.ground_light[0]);
+        glUniform1f(model_u_.time, v.time);
     }
     // Models are built with their outer sides clockwise as seen in the game's left-handed space.
     glFrontFace(GL_CW);
-    auto set_object = [&](const Item& it) {
+    auto set_object = [&](const DrawItem& it) {
         glUniformMatrix4fv(model_u_.model, 1, GL_FALSE, &it.world[0][0]);
         const Color& t = it.model->tint;
-        glUniform4f(model_u_.tint, t.r, t.g, t.b, t.a);
+        glUniform4f(model_u_.tint, t.r, t.g, t.b, t.a * v.alpha);
         glUniform1f(model_u_.glow, it.model->glow);
         const Material& material = *it.gpu->material;
         glUniform4fv(model_u_.material, static_cast<GLsizei>(material.params.size()),
@@ -580,20 +618,19 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
         glUniform4fv(model_u_.motion, 1, &it.model->motion[0]);
         glBindVertexArray(it.gpu->geometry.vao);
     };
-    auto draw_range = [&](const Item&, GLsizei first, GLsizei count) {
+    auto draw_range = [&](const DrawItem&, GLsizei first, GLsizei count) {
         if (count <= 0) return;
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        gl::offset_ptr(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
         ++stats_.draw_calls;
     };
-
     // Opaque parts first, writing depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.gpu->opaque <= 0) continue;
         set_object(it);
         draw_range(it, 0, it.gpu->opaque);
@@ -606,12 +643,12 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    std::vector<const Item*> order;
-    for (const Item& it : items)
+    std::vector<const DrawItem*> order;
+    for (const DrawItem& it : items)
         if (it.gpu->total > it.gpu->opaque) order.push_back(&it);
     std::sort(order.begin(), order.end(),
-              [](const Item* a, const Item* b) { return a->depth > b->depth; });
-    for (const Item* it : order) {
+              [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+    for (const DrawItem* it : order) {
         set_object(*it);
         const GLsizei count = it->gpu->total - it->gpu->opaque - it->gpu->late;
         const GLsizei shell = it->gpu->shell;
@@ -626,7 +663,7 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
         ++stats_.meshes;
     }
     glEnable(GL_CULL_FACE);
-    for (const Item* it : order) {
+    for (const DrawItem* it : order) {
         if (it->gpu->late <= 0) continue;
         set_object(*it);
         glCullFace(GL_BACK);
@@ -634,28 +671,15 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
 
-    // Sprites: the models' halos of light, then the particles, in one sorted batch.
-    sprites_.clear();
-    for (const Item& it : items) {
+void FrameRenderer::add_halos(const std::vector<DrawItem>& items, const View& v) {
+    for (const DrawItem& it : items) {
         const Model::Halo& halo = it.model->halo;
-        if (halo.size > 0.0f) add_sprite(halo.centre, halo.size, halo.color, kGlowSprite, view, right, up);
+        if (halo.size <= 0.0f) continue;
+        const Vec4 c(Vec3(halo.color), halo.color.a * v.alpha);
+        add_sprite(halo.centre, halo.size, c, kGlowSprite, v.view, v.right, v.up);
     }
-    for (ParticleSystem* p : scene.particles) {
-        const float shape = sprite_code(p->shape);
-        const Vec4 c0 = to_vec4(p->color), c1 = to_vec4(p->end_color);
-        for (const Particle& q : p->particles()) {
-            const float t = std::clamp(q.age / std::max(q.life, 1e-4f), 0.0f, 1.0f);
-            add_sprite(q.position, q.size, c0 + (c1 - c0) * t, shape, view, right, up);
-        }
-    }
-    std::sort(sprites_.begin(), sprites_.end(),
-              [](const SpriteQuad& a, const SpriteQuad& b) { return a.depth > b.depth; });
-    flush_sprites(view_proj);
-
-    draw_texts(scene, view_proj);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
 }
 
 void FrameRenderer::add_sprite(const Vec3& centre, float size, const Vec4& color, float shape,

@@ -34,6 +34,7 @@ class Model;
 class ParticleSystem;
 class Text3D;
 class OverlayDrawer;
+class ModelView;
 class Log;
 
 // Where the logical screen sits in a window's drawable area, in pixels from the bottom-left.
@@ -142,9 +143,39 @@ private:
     GpuMesh* mesh_for(MeshId id);
     void gather(Engine& engine, Scene& scene) const;
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
+    void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
     void ensure_quad_indices(std::size_t quads);
 
+    // How one camera sees the models (the main camera, or a ModelView's own), and the light of
+    // the backdrop behind them.
+    struct View {
+        Mat4 view{1.0f}, view_proj{1.0f};
+        Vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0};
+        float near_plane = 0.1f;
+        float time = 0.0f;
+        float alpha = 1.0f;  // fades every model and halo
+        Vec3 fog{0.0f}, ground{0.0f}, ground_light{0.0f};
+        void light_by(const Backdrop& b, const Vec3& tint);
+    };
+    struct DrawItem {
+        Model* model;
+        GpuMesh* gpu;
+        Mat4 world;
+        float depth;
+        float scale;
+    };
+    // The models with something to draw as `v` sees them; the first one showing a backdrop
+    // goes to `background` and `backdrop` instead.
+    void collect(const std::vector<Model*>& models, const View& v, std::vector<DrawItem>& items,
+                 const Model*& background, const Backdrop*& backdrop);
+    // Opaque parts, then see-through ones back to front; leaves the depth test on.
+    void draw_models(const std::vector<DrawItem>& items, const View& v);
+    void add_halos(const std::vector<DrawItem>& items, const View& v);
     void draw_world(Engine& engine, const Scene& scene);
+    // A ModelView in its screen rectangle (renderer_view.cpp).
+    void draw_model_view(const ModelView& view, const Rect& screen, float alpha, double time);
+    void draw_view_backdrop(const Backdrop& b, const Vec3& tint, float aspect, float alpha,
+                            float time);
     void add_sprite(const Vec3& centre, float size, const Vec4& color, float shape,
                     const Mat4& view, const Vec3& right, const Vec3& up);
     void flush_sprites(const Mat4& view_proj);
@@ -157,6 +188,8 @@ private:
     void draw_icon(const std::vector<IconShape>& shapes, Vec2 centre, float half,
                    const Vec4& color, const Vec4& cut_color);
     void draw_label(const Label& label, float x, float y, float w, float h, float alpha, float k);
+    void shrink_to_fit(const Label& label, float w, float h, float k, float& size, int& px,
+                       float& u, TextBlock& block);
     void draw_text_input(const TextInput& input, const Label* style, float x, float y, float w,
                          float h, float alpha, float k, double time);
     TextBlock layout_text(std::string_view text, int px, bool bold, float max_width);

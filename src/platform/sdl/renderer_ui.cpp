@@ -2,6 +2,8 @@
 // as quads of one program whose fragment works out each shape's soft edge; and the busy spinner.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/sdl/renderer.h"
 #include "platform/ui.h"
@@ -122,6 +124,7 @@ void FrameRenderer::draw_ui_object(UiRect& r, double time) {
     float x = sr.x, y = sr.y, w = sr.w, h = sr.h;
     if (const Image* img = o.get<Image>())
         draw_image(*img, x, y, w, h, alpha, k, pressed, disabled);
+    if (const ModelView* view = o.get<ModelView>()) draw_model_view(*view, sr, alpha, time);
     if (pressed) y += 2.0f * k;  // the label sinks with its plate
     const Label* label = o.get<Label>();
     if (const TextInput* input = o.get<TextInput>())
@@ -243,13 +246,15 @@ void FrameRenderer::draw_label(const Label& label, float x, float y, float w, fl
     Vec4 colour = to_vec4(label.color);
     colour.a *= alpha;
     if (colour.a <= 0.0f) return;
-    const int px = std::clamp(static_cast<int>(std::lround(label.size * scale_)), 6, 400);
-    const float u = label.size * k / static_cast<float>(px);  // logical units per raster pixel
-    const TextBlock block = layout_text(label.text, px, label.bold, w / u);
+    float size = label.size;
+    int px = std::clamp(static_cast<int>(std::lround(size * scale_)), 6, 400);
+    float u = size * k / static_cast<float>(px);  // logical units per raster pixel
+    TextBlock block = layout_text(label.text, px, label.bold, w / u);
+    if (label.shrink_to_fit) shrink_to_fit(label, w, h, k, size, px, u, block);
     const float top = y + (h - block.height * u) * 0.5f;
     const Vec4& ts = looks_->skin.text_shadow;
     const Vec4 shadow(ts.r, ts.g, ts.b, ts.a * colour.a);
-    const float drop = std::max(1.5f, label.size * 0.05f) * k;
+    const float drop = std::max(1.5f, size * 0.05f) * k;
     for (int pass = label.shadow ? 0 : 1; pass < 2; ++pass) {
         for (std::size_t line = 0; line < block.line_starts.size(); ++line) {
             const float lw = block.line_widths[line] * u;
@@ -270,6 +275,43 @@ void FrameRenderer::draw_label(const Label& label, float x, float y, float w, fl
             }
         }
     }
+}
+
+// A text too long for one line is first drawn smaller on one line, down to 70 % of its size;
+// longer ones wrap between words, smaller still until every word fits the width (never broken
+// inside) and the lines fit the height, down to a third of the label's size.
+void FrameRenderer::shrink_to_fit(const Label& label, float w, float h, float k, float& size,
+                                  int& px, float& u, TextBlock& block) {
+    auto resize = [&](float to) {
+        size = to;
+        px = std::clamp(static_cast<int>(std::lround(size * scale_)), 6, 400);
+        u = size * k / static_cast<float>(px);
+    };
+    auto width_of = [&](std::string_view text) {
+        return layout_text(text, px, label.bold, 0.0f).width * u;
+    };
+    const float line = width_of(label.text);
+    if (line > w && line * 0.7f <= w) {
+        resize(size * w / line * 0.98f);
+    } else if (line > w || block.height * u > h) {
+        const float least = label.size / 3.0f;
+        for (int step = 0; step < 4 && size > least; ++step) {
+            float widest = 0.0f;
+            for (std::size_t from = 0; from < label.text.size();) {
+                std::size_t to = label.text.find(' ', from);
+                if (to == std::string::npos) to = label.text.size();
+                if (to > from)
+                    widest = std::max(widest, width_of({label.text.data() + from, to - from}));
+                from = to + 1;
+            }
+            const float over = std::max(widest / w, block.height * u / h);
+            if (over <= 1.0f) break;
+            resize(std::max(least, size / over * 0.98f));
+            block = layout_text(label.text, px, label.bold, w / u);
+        }
+    }
+    // Measuring may have started the atlas over: lay the text out again.
+    block = layout_text(label.text, px, label.bold, w / u);
 }
 
 void FrameRenderer::draw_text_input(const TextInput& input, const Label* style, float x, float y,
