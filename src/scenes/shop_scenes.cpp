@@ -15,6 +15,7 @@
 #include "shop/f_name_s.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
+#include "shop/owned_names.h"
 #include "shop/push_ui.h"
 #include "shop/push_ui2.h"
 #include "state/catalogue.h"
@@ -201,7 +202,6 @@ void build_shop_main(Engine& e) {
 
 void build_shop_kurage(Engine& e) {
     shop_frame(e, 1, "くらげ ショップ", "Jellyfish shop", "s_modori2");
-    const score* s = score::find(e);
 
     Object& grid = node(e, "kurage_items", {0, 0, kScreenWidth, kScreenHeight});
     auto& pictures = grid.add<k_k_hyouji>();
@@ -238,8 +238,12 @@ void build_shop_kurage(Engine& e) {
         open.k1_panel = ask.panel;
         numbers(e, "kura_kaku_name" + str(k), {40, 26, 560, 64}, ask.card, "name_j" + str(k),
                 "name_e" + str(k), 42.0f, kGold);
-        kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card, k,
-                     s && s->k_syoji[ki] > 0);
+        auto& owned = ask.panel->add<owned_names>();
+        owned.kind = k;
+        owned.picture = &kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card,
+                                      k, true);
+        owned.silhouette = &kind_picture(e, "kura_kaku_pic_n" + str(k), {40, 110, 200, 240},
+                                         ask.card, k, false);
         size_badge(e, "kura_kaku_size" + str(k), {280, 120, 110, 40}, ask.card, kind.space);
         owned_count(e, "kura_kaku_owned" + str(k), {400, 116, 150, 48}, ask.card, k, 34.0f);
         const struct {
@@ -270,10 +274,10 @@ void build_shop_kurage(Engine& e) {
         buys.push_back(&buy);
         button(e, "kura_n", {60, 520, 240, 92}, ask.card, "やめる", "Cancel", kGrey).k_o_pane =
             ask.panel;
-        const int owned_now = s ? s->k_syoji[ki] : 0;
-        words(e, "kura_names" + str(k), {40, 636, 560, 40}, ask.card,
-              owned_now > 0 ? "なまえ" : "まだ いません",
-              owned_now > 0 ? "Names" : "None in your collection yet", 26.0f, kSoftText);
+        owned.names = &words(e, "kura_names" + str(k), {40, 636, 560, 40}, ask.card, "なまえ",
+                             "Names", 26.0f, kSoftText);
+        owned.none = &words(e, "kura_names_none" + str(k), {40, 636, 560, 40}, ask.card,
+                            "まだ いません", "None in your collection yet", 26.0f, kSoftText);
         for (int i = 1; i <= kind.individuals; ++i) {
             const std::string id = str(k) + "_" + str(i);
             const Rect chip{40.0f + 284.0f * static_cast<float>((i - 1) % 2),
@@ -287,7 +291,7 @@ void build_shop_kurage(Engine& e) {
             pen.add<Image>(ImageStyle::round_button, kLavender).icon = art::icons::pencil;
             pen.add<Button>();
             chips.push_back(&pen);
-            if (i > owned_now) c.set_active(false);
+            owned.chips[static_cast<std::size_t>(i)] = &c;
         }
     }
 

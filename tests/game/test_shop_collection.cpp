@@ -520,6 +520,33 @@ TEST_F(Shop, ABoughtJellyfishTakesTheTypedNameOrKeepsItsOwn) {
     }
 }
 
+TEST_F(Shop, AJellyfishBoughtDuringTheVisitIsListedTheNextTimeItsConfirmationOpens) {
+    prefs->set_int("score_point", 100000);
+    enter("shop_kurage");
+    auto listed = [&](bool first, bool second) {
+        EXPECT_EQ(shown("kura_chip_2_1"), first);
+        EXPECT_EQ(shown("kura_chip_2_2"), second);
+        EXPECT_EQ(shown("kura_names2"), first);
+        EXPECT_EQ(shown("kura_names_none2"), !first);
+        EXPECT_EQ(shown("kura_kaku_pic2"), first);
+        EXPECT_EQ(shown("kura_kaku_pic_n2"), !first);
+    };
+    click("kura2");
+    listed(false, false);
+    click_in("kura_kaku2", "kura2_y");
+    frames(30);
+    click("kura_name_y");
+    frames(30);
+    find("name_in")->find_descendant("name_input")->get<TextInput>()->text = "くらら";
+    click("ok_name");
+    frames(30);
+    click("retun_kou");
+    frames(40);
+    click("kura2");
+    listed(true, false);
+    EXPECT_EQ(text_of("name_2_1"), "くらら");
+}
+
 TEST_F(Shop, RenamingSavesTheNameAndUpdatesItsLabelAtOnce) {
     owns(4, 2);
     prefs->set_text("k_name4_2", "Mastigias2");

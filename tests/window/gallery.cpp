@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,21 +269,8 @@ bool music_panel_picture(const std::string& out, const char* language, const cha
     return shoot(game, out + "/music_panel_" + suffix + ".png");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: nerilune_gallery OUT_DIR [--only NAME]\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    const std::string only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : "";
-    std::error_code made;
-    std::filesystem::create_directories(out, made);
-    if (made) {
-        std::fprintf(stderr, "cannot make %s: %s\n", out.c_str(), made.message().c_str());
-        return 1;
-    }
+// Every picture, or those named `only`.
+bool shoot_everything(const std::string& out, const std::string& only) {
     auto wanted = [&](const std::string& name) { return only.empty() || only == name; };
     bool ok = true;
     for (int kind = 1; kind <= 8; ++kind)
@@ -304,5 +289,11 @@ int main(int argc, char** argv) {
         ok = music_panel_picture(out, "Japanese", "ja") && ok;
         ok = music_panel_picture(out, "English", "en") && ok;
     }
-    return ok ? 0 : 1;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return nl::testing::gallery_main(argc, argv, shoot_everything);
 }

@@ -7,7 +7,6 @@
 // without a panel is SCENE_LANG.png.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,8 @@ const Shot kShots[] = {
     {"main_s", "ongaku_panel"},  {"main_s", "hint_panel"},   {"main_s", "cap"},
     {"shop_main", nullptr},      {"shop_main", "sui_kaku"},  {"shop_main", "sui_tarinai"},
     {"shop_main", "sui_kounyu"}, {"shop_main", "sui_max"},   {"shop_kurage", nullptr},
-    {"shop_kurage", "kura_kaku1"}, {"shop_kurage", "kura_kaku8"},
+    {"shop_kurage", "kura_kaku1"}, {"shop_kurage", "kura_kaku2"},
+    {"shop_kurage", "kura_kaku6"}, {"shop_kurage", "kura_kaku8"},
     {"shop_kurage", "kura_tarinai"}, {"shop_kurage", "kura_max"},
     {"shop_kurage", "kura_name"}, {"shop_kurage", "name_in"},
     {"shop_kurage", "kura_kounyu"}, {"shop_kurage", "kura_rename"}, {"shop_bg", nullptr},
@@ -110,19 +110,8 @@ bool shoot_all(const std::string& out, bool japanese, const std::string& only) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: nerilune_gallery_shop OUT_DIR [--only PREFIX]\n");
-        return 2;
-    }
-    const std::string out = argv[1];
-    const std::string only = argc > 3 && std::strcmp(argv[2], "--only") == 0 ? argv[3] : "";
-    std::error_code made;
-    std::filesystem::create_directories(out, made);
-    if (made) {
-        std::fprintf(stderr, "cannot make %s: %s\n", out.c_str(), made.message().c_str());
-        return 1;
-    }
-    bool ok = shoot_all(out, true, only);
-    ok = shoot_all(out, false, only) && ok;
-    return ok ? 0 : 1;
+    return nl::testing::gallery_main(argc, argv, [](const std::string& out, const std::string& only) {
+        const bool japanese = shoot_all(out, true, only);
+        return shoot_all(out, false, only) && japanese;
+    });
 }

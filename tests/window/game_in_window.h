@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,6 +134,27 @@ inline void save_finished_tutorial(Prefs& prefs, const std::vector<Stock>& tank_
         for (int i = 1; i <= s.count; ++i)
             prefs.set_int(keys::kurage_p(s.kind, i), catalogue::placement_of_tank(0));
     }
+}
+
+// The main() of a gallery: `PROGRAM OUT_DIR [--only NAME]`, the folder made, then `shoot(out,
+// only)` (only is empty for every picture). Exit codes: 0 when every picture was written, 1 when
+// one was not or the folder cannot be made, 2 for a wrong command line.
+inline int gallery_main(int argc, char** argv,
+                        const std::function<bool(const std::string&, const std::string&)>& shoot) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [--only NAME]\n", argc > 0 ? argv[0] : "gallery");
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string only =
+        argc > 3 && std::string_view(argv[2]) == "--only" ? std::string(argv[3]) : std::string();
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "cannot make %s: %s\n", out.c_str(), made.message().c_str());
+        return 1;
+    }
+    return shoot(out, only) ? 0 : 1;
 }
 
 }  // namespace nl::testing

@@ -488,6 +488,79 @@ TEST_F(Window, LabelsAlignWrapAndShowJapanese) {
     EXPECT_LE(wrapped.x1, 560 + 2);
 }
 
+TEST_F(Window, LongTextThatMayShrinkStaysInsideItsRectangle) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    struct Case {
+        const char* text;
+        float y;
+    };
+    // One long word, and two words that fit one line only a little smaller.
+    const Case cases[] = {{"Thysanostoma", 150}, {"Order Lobatea", 550}};
+    for (const Case& c : cases) {
+        label(c.text, {200, c.y, 240, 60}, c.text, Align::left).get<Label>()->shrink_to_fit =
+            true;
+        label("as it comes", {200, c.y + 160, 240, 60}, c.text, Align::left);
+    }
+    frames(1);
+    const Picture p = picture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto fitted = p.bright({0, c.y - 10, 720, 80}, 128);
+        ASSERT_GT(fitted.count, 100);
+        EXPECT_GE(fitted.x0, 200 - 2);
+        EXPECT_LE(fitted.x1, 440 + 2);
+        EXPECT_LT(fitted.y1 - fitted.y0, 48) << "on one line";
+        // The same text as it comes does not fit: it runs past the edge or onto a second line.
+        const auto unfitted = p.bright({0, c.y + 90, 720, 200}, 128);
+        EXPECT_TRUE(unfitted.x1 > 442 || unfitted.y1 - unfitted.y0 > 48);
+    }
+}
+
+TEST_F(Window, AModelViewDrawsItsModelsInItsRectangleAndTheMainCameraDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    const Rect r{80, 120, 240, 320};
+    engine->register_scene("view", [r](Engine& e) {
+        // The main camera looks at the same place as the view: if it drew the view's model
+        // too, the middle of the screen would show it.
+        Object& cam = e.create("Main Camera");
+        cam.add<Camera>().main = true;
+        cam.transform().set_position(Vec3(0.0f, 0.0f, -8.0f));
+        Object& v = e.create("view");
+        v.add<UiRect>(r);
+        auto& mv = v.add<ModelView>();
+        mv.eye = Vec3(0.0f, 0.0f, -8.0f);
+        Object& jelly = e.create("jelly", &v);
+        jelly.add<Model>().mesh = art::jelly_mesh(3);
+        jelly.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
+    });
+    engine->load_scene_now("view");
+    frames(1);
+    const Picture with = picture();
+    Object* jelly = engine->find("jelly");
+    jelly->get<Model>()->visible = false;
+    frames(1);
+    const Picture without = picture();
+    EXPECT_GT(with.mean_difference(without, static_cast<int>(r.x), static_cast<int>(r.y),
+                                   static_cast<int>(r.w), static_cast<int>(r.h)),
+              4.0f)
+        << "the view shows its jellyfish";
+    EXPECT_EQ(with.mean_difference(without, 340, 0, kW - 340, kH), 0.0f)
+        << "nothing outside the view";
+
+    // A backdrop fills the rectangle; faded out, the view draws nothing.
+    jelly->get<Model>()->visible = true;
+    auto* mv = engine->find("view")->get<ModelView>();
+    mv->backdrop = art::background_mesh(2);
+    frames(1);
+    const Picture backdrop = picture();
+    EXPECT_GT(backdrop.mean_luma(static_cast<int>(r.x), static_cast<int>(r.y), 40, 40),
+              without.mean_luma(static_cast<int>(r.x), static_cast<int>(r.y), 40, 40) + 10.0f);
+    EXPECT_EQ(backdrop.mean_difference(without, 340, 0, kW - 340, kH), 0.0f);
+    engine->find("view")->get<UiRect>()->alpha = 0.0f;
+    frames(1);
+    EXPECT_EQ(picture().mean_difference(without, 0, 0, kW, kH), 0.0f);
+}
+
 TEST_F(Window, HiddenObjectsAreNotDrawn) {
     ASSERT_NO_FATAL_FAILURE(open());
     Object& shown = plate("shown", {100, 100, 200, 200}, {1, 1, 1, 1});
