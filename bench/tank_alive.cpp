@@ -57,6 +57,9 @@ constexpr float kWallBand = 0.3f;
 // Turn rates are taken over a tenth of a second: a physics step falls in most frames, not all.
 constexpr int kTurnFrames = 6;
 constexpr long kShudderFrames = 10;
+// Screen rows the taps keep to: under the points label, over the buttons.
+constexpr float kUnderThePoints = 150.0f;
+constexpr float kOverTheButtons = 1000.0f;
 
 struct Stock {
     int kind;
@@ -147,6 +150,14 @@ public:
         engine_->load_scene_now("main_s");
         frame();
         frame();
+        // The front glass on the screen, cut to what lies under the points and above the
+        // buttons.
+        const Camera& cam = *engine_->find("Main Camera")->get<Camera>();
+        const art::Box water = art::kTankInner;
+        const Vec3 a = cam.world_to_screen(Vec3(water.low.x, water.high.y, water.low.z));
+        const Vec3 b = cam.world_to_screen(Vec3(water.high.x, water.low.y, water.low.z));
+        tap_area_.low = Vec2(a.x, std::max(a.y, kUnderThePoints));
+        tap_area_.high = Vec2(b.x, std::min(b.y, kOverTheButtons));
         for (Object* o : engine_->find_all_with_tag("Player")) {
             Track t;
             t.object = o;
@@ -173,8 +184,10 @@ public:
             PointerInput& p = engine_->pointer();
             if (tap_every_ > 0.0 && engine_->time() >= next_tap) {
                 next_tap += tap_every_;
-                // Anywhere over the water between the points label and the buttons.
-                std::uniform_real_distribution<float> x(80.0f, 640.0f), y(220.0f, 1000.0f);
+                // Anywhere over the water's front glass, between the points label and the
+                // buttons.
+                std::uniform_real_distribution<float> x(tap_area_.low.x, tap_area_.high.x),
+                    y(tap_area_.low.y, tap_area_.high.y);
                 p.position = Vec2(x(tap_random_), y(tap_random_));
                 p.down = true;
                 frame();
@@ -295,6 +308,9 @@ private:
     std::optional<AppContext> app_;
     Engine* engine_ = nullptr;
     double tap_every_ = 0.0;  // seconds; 0: untouched
+    struct {
+        Vec2 low{0.0f}, high{0.0f};
+    } tap_area_;  // screen points
     std::mt19937 tap_random_;
     std::vector<Track> tracks_;
 };

@@ -1,5 +1,9 @@
 #include "aquarium/haichi.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "aquarium/cooldown_timer.h"
@@ -19,6 +23,8 @@ constexpr float kTapWindow = 0.4f;
 constexpr float kTapReach = 50.0f;
 // Past the glass before casting again; the glass is far thinner than this.
 constexpr float kGlassSkip = 0.3f;
+// How far a called jellyfish's bell stays from the glass (its body may not touch it either).
+constexpr float kTapClearance = 0.35f;
 
 void show(Object* o, bool on) {
     if (o) o->set_active(on);
@@ -164,7 +170,7 @@ void haichi::tap_released() {
     tap_s();
     if (!kurage_target) return;
     if (score_->tutorial != 100 && score_->tutorial != 7) return;
-    if (auto* ai = kurage_target->get<k_ai1>()) ai->tach(hit->point);
+    if (auto* ai = kurage_target->get<k_ai1>()) ai->tach(tap_target(*kurage_target, hit->point));
     if (score_->tutorial == 7) {
         score_->tutorial = 8;
         tuto8m();
@@ -189,6 +195,41 @@ std::optional<RayHit> haichi::cast_tap_ray() const {
         travelled += skip;
     }
     return std::nullopt;
+}
+
+// A tap calls the jellyfish to where the player tapped, in open water: of the points of the tap's
+// ray where its bell keeps clear of the glass, the one nearest to it. It swims across the line
+// of sight towards the finger, where the point the ray met (the back glass, the floor) would
+// have it nose into the glass. A ray that passes by that water (along an edge of the tank)
+// calls it to the water's point nearest to where the ray met the glass.
+Vec3 haichi::tap_target(const Object& jellyfish, Vec3 hit_point) const {
+    if (!water) return hit_point;
+    const Collider* shape = jellyfish.get<Collider>();
+    const float body = shape ? shape->radius : 0.0f;
+    const float bell = body / (1.0f + k_ai1::kCushion);
+    const float inset = std::max(body, bell + kTapClearance);
+    Vec3 low = water->low + inset;
+    Vec3 high = water->high - inset;
+    for (int a = 0; a < 3; ++a)
+        if (low[a] > high[a]) low[a] = high[a] = (water->low[a] + water->high[a]) * 0.5f;
+    // The stretch of the ray inside that water, as distances along it.
+    float enter = 0.0f;
+    float leave = kTapReach;
+    for (int a = 0; a < 3; ++a) {
+        const float o = ray.origin[a];
+        const float d = ray.direction[a];
+        if (std::abs(d) < 1e-6f) {
+            if (o < low[a] || o > high[a]) leave = -1.0f;
+            continue;
+        }
+        const float t0 = (low[a] - o) / d;
+        const float t1 = (high[a] - o) / d;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    }
+    if (enter > leave) return glm::clamp(hit_point, low, high);
+    const float along = glm::dot(jellyfish.transform().position() - ray.origin, ray.direction);
+    return ray.origin + ray.direction * std::clamp(along, enter, leave);
 }
 
 Object* haichi::serchTag(Object* nowObj, const std::string& tagName) const {

@@ -49,6 +49,13 @@ public:
     std::optional<RayHit> hit;
     Template tap_se;
     Object* se_i = nullptr;
+    // The water inside the tank's walls, set by the scene. A tap calls the jellyfish to a point
+    // of the tap's ray in this water (tap_target); left unset, to the point the ray met.
+    struct Water {
+        Vec3 low{0.0f};
+        Vec3 high{0.0f};
+    };
+    std::optional<Water> water;
 
     // Income and feeding.
     bool score_col = false;
@@ -140,6 +147,7 @@ public:
 private:
     void tap_released();
     std::optional<RayHit> cast_tap_ray() const;
+    Vec3 tap_target(const Object& jellyfish, Vec3 hit_point) const;
     // Plays "close" on the tutorial panel and hides it when that is over.
     void close_tuto(Object* panel);
     // An instance of `kind` at (ran_transx, ran_transy, ran_transz) with a random turn, named

@@ -16,6 +16,7 @@ constexpr float kNearEnough = 1.3f;
 // Free, an approach gains a fifth of the way each second; against the glass, nothing.
 constexpr float kProgress = 0.01f;
 constexpr int kStepsWithoutProgress = 25;
+constexpr float kNoWayToLook = 0.001f;
 }  // namespace
 
 k_ai1::Tuning k_ai1::tuning_for(const std::string& name) {
@@ -59,7 +60,12 @@ void k_ai1::approach_step() {
     const float dt = engine().fixed_delta_time();
     Transform& t = transform();
     const Vec3 pos = t.position();
-    t.set_rotation(slerp(t.rotation(), look_rotation(target_pos - pos, Vec3(0, 1, 0)), dt));
+    // The approach alone turns it: a spin its body had from a kick or a bump would add to the
+    // turn towards the point.
+    if (rb) rb->set_angular_velocity(Vec3(0.0f));
+    // A point where it already is gives no way to look: it keeps its heading.
+    if (glm::distance(pos, target_pos) > kNoWayToLook)
+        t.set_rotation(slerp(t.rotation(), look_rotation(target_pos - pos, Vec3(0, 1, 0)), dt));
     // Measured before the move: the approach ends 0.4 s after the first step that began near.
     dis_k = glm::distance(pos, target_pos);
     t.set_position(lerp(pos, target_pos, dt * 0.2f));
@@ -67,9 +73,9 @@ void k_ai1::approach_step() {
 }
 
 bool k_ai1::blocked() {
-    // A tap point lies on what the ray met: the back glass, the floor, a jellyfish. One that
-    // the body cannot come within reach of (a big jellyfish, a point in a corner) would have it
-    // press on for good and never wander again; once it gets no nearer, it has arrived.
+    // A point that the body cannot come within reach of (a neighbour in the way, a point on the
+    // glass, too near it for a big jellyfish) would have it press on for good and never wander
+    // again; once it gets no nearer, it has arrived.
     if (dis_k < closest_ - kProgress) {
         closest_ = dis_k;
         steps_without_progress_ = 0;

@@ -69,6 +69,9 @@ public:
         float kaiten;
     };
     static Tuning tuning_for(const std::string& object_name);
+    // A jellyfish's body (its collider) is wider than its drawn bell by this share of the bell's
+    // radius: the water it moves with it.
+    static constexpr float kCushion = 0.35f;
 
 private:
     void move_state();

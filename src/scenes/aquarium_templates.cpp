@@ -95,13 +95,12 @@ constexpr float kLever = 0.2f;  // of the bell's radius
 // And its bell sits a hair off that point's axis: the glass met head on, or a corner it swims
 // into, would otherwise push straight back through that point and never turn it.
 constexpr float kOffAxis = 0.05f;  // of the bell's radius
-// The water it moves with it, more for a bigger bell: it turns away a little before its bell
-// touches the glass or another bell.
-constexpr float kCushion = 0.35f;  // of the bell's radius
+// The water it moves with it (k_ai1::kCushion of the bell's radius), more for a bigger bell: it
+// turns away a little before its bell touches the glass or another bell.
 
 void add_jellyfish_body(Object& root, int kind) {
     const float r = jellyfish_radius(kind);
-    const float body = r * (1.0f + kCushion);
+    const float body = r * (1.0f + k_ai1::kCushion);
     const float lever = kLever * r;
     auto& rb = root.add<Rigidbody>();
     rb.use_gravity = false;  // as heavy as the water

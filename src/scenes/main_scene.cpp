@@ -36,10 +36,12 @@ constexpr float kBackZ = art::kTankInner.high.z;
 static_assert(art::kTankInner.low.x == -kInnerX, "the walls stand symmetric about x = 0");
 constexpr float kWall = 0.25f;
 
-// The camera looks along +z through the glass; at this distance and angle the spawn volume
-// fills the screen between the points label and the buttons.
-constexpr Vec3 kCameraPosition{0.0f, 0.8f, -28.0f};
-constexpr float kCameraFov = 40.0f;
+// The camera looks through the glass at the water from a little above its middle: at this
+// distance and angle the whole water, lid to floor, lies under the points label, and no
+// jellyfish sinks behind the buttons, with the floor in view.
+constexpr Vec3 kCameraPosition{0.0f, 6.0f, -43.0f};
+constexpr Vec3 kCameraAim{0.0f, 2.5f, (kGlassZ + kBackZ) * 0.5f};
+constexpr float kCameraFov = 35.0f;
 
 Object& wall(Engine& e, const char* name, Object& tank, Vec3 centre, Vec3 half) {
     Object& o = e.create(name, &tank);
@@ -87,8 +89,10 @@ void build_main_scene(Engine& e) {
     // --- the 3D scene
     Object& cam = add_main_camera(e);
     cam.transform().set_position(kCameraPosition);
+    cam.transform().set_rotation(look_rotation(kCameraAim - kCameraPosition));
     cam.get<Camera>()->fov_y_degrees = kCameraFov;
     auto& h = cam.add<haichi>();
+    h.water = haichi::Water{art::kTankInner.low, art::kTankInner.high};
 
     build_tank(e);
 

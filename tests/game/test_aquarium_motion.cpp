@@ -217,6 +217,33 @@ TEST_F(Motion, ASecondTapReplacesTheTarget) {
     EXPECT_GT(o.transform().position().y, 0.0f);
 }
 
+// The approach turns a jellyfish at most as fast as its own turn towards the point: a spin
+// its body had from a bump is dropped, not added; and a point where it already is leaves its
+// heading alone.
+TEST_F(Motion, TheApproachAloneTurnsTheJellyfish) {
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    Rigidbody& body = part<Rigidbody>(o);
+    body.set_angular_velocity(Vec3(0.0f, 3.0f, 0.0f));
+    a.tach(o.transform().position() + Vec3(0, 0, -3));  // straight behind it
+    const Quat before = o.transform().rotation();
+    wait(0.5);
+    EXPECT_LT(glm::length(body.angular_velocity()), 1e-3f);
+    // Half a turn a second at most (the slerp by the step length, from half a turn away).
+    const float turned = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(
+                                                         before, o.transform().rotation()))));
+    EXPECT_LE(turned, 3.1416f * 0.5f + 0.05f);
+
+    Object& still = jelly(1, 2, {2, 2, -6});
+    still.transform().set_rotation(quat_from_euler(Vec3(30.0f, 60.0f, 0.0f)));
+    frames(1);
+    const Quat heading = still.transform().rotation();
+    ai(still).tach(still.transform().position());
+    wait(0.5);
+    EXPECT_LT(std::abs(std::abs(glm::dot(heading, still.transform().rotation())) - 1.0f), 1e-5f);
+}
+
 // A cycle's end can come before its swim: in the same frame, or while a tap holds the wander.
 // The swim it leaves on must not stop the wander for good.
 TEST_F(Motion, ASwimLeftOnWithNothingToEndItDoesNotStopTheWander) {

@@ -165,24 +165,31 @@ TEST_F(Stocking, TheDropInFallsFromAboveTheWater) {
 namespace nl::tests {
 namespace {
 
-TEST_F(Stocking, TheCameraFramesTheSpawnVolumeBetweenThePointsAndTheButtons) {
+TEST_F(Stocking, TheCameraShowsTheWholeWaterBetweenThePointsAndTheButtons) {
     start();
     frames(1);
     const Camera& cam = part<Camera>(*find("Main Camera"));
-    const float top = find("score_plate")->get<UiRect>()->screen_rect().y;
-    const float bottom = find("push1")->get<UiRect>()->screen_rect().y;
-    for (float x : {-2.2f, 2.2f})
-        for (float y : {-3.0f, 4.59f})
-            for (float z : {-11.0f, -0.69f}) {
-                const Vec3 s = cam.world_to_screen(Vec3(x, y, z));
-                EXPECT_GT(s.x, 0.0f) << x << " " << y << " " << z;
-                EXPECT_LT(s.x, kScreenWidth) << x << " " << y << " " << z;
-                EXPECT_GT(s.y, top) << x << " " << y << " " << z;
-                EXPECT_LT(s.y, bottom) << x << " " << y << " " << z;
-            }
-    // The drop-in point is in view too, at the top of the water.
-    const Vec3 drop = cam.world_to_screen(Vec3(0.0f, 9.0f, -5.0f));
-    EXPECT_GT(drop.y, 0.0f);
+    const haichi::Water water = *controller().water;
+    const float under_points = find("score_plate")->get<UiRect>()->screen_rect().y +
+                               find("score_plate")->get<UiRect>()->screen_rect().h;
+    const float buttons = find("push1")->get<UiRect>()->screen_rect().y;
+    const float banner = static_cast<float>(kScreenHeight) - 100.0f;  // the ad banner's top
+    // The water's corners lie under the points and above the banner; the farthest the smallest
+    // jellyfish's middle can go towards each corner lies above the buttons.
+    float smallest = 1e9f;
+    for (int kind = 1; kind <= catalogue::kKinds; ++kind)
+        smallest = std::min(smallest, jellyfish_radius(kind) * (1.0f + k_ai1::kCushion));
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1 ? water.high : water.low).x, (c & 2 ? water.high : water.low).y,
+                          (c & 4 ? water.high : water.low).z);
+        const Vec3 s = cam.world_to_screen(corner);
+        EXPECT_GT(s.x, 0.0f) << c;
+        EXPECT_LT(s.x, kScreenWidth) << c;
+        EXPECT_GT(s.y, under_points) << c;
+        EXPECT_LT(s.y, banner) << c;
+        const Vec3 middle = glm::clamp(corner, water.low + smallest, water.high - smallest);
+        EXPECT_LT(cam.world_to_screen(middle).y, buttons) << c;
+    }
 }
 
 }  // namespace

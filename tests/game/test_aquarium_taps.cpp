@@ -54,7 +54,13 @@ TEST_F(Taps, ATapSendsTheNearestJellyfishAndPaysTheTapValue) {
     // Through the glass onto the back wall (or a jellyfish on the way).
     EXPECT_LT(controller().hit->distance, 50.0f);
     EXPECT_NE(controller().hit->object->name(), haichi::kGlassName);
-    EXPECT_EQ(ai(near).target_pos, controller().hit->point);
+    // Called to the point of the tap's ray nearest to it, in open water.
+    const haichi::Ray& ray = controller().ray;
+    const Vec3 target = ai(near).target_pos;
+    const float along = glm::dot(target - ray.origin, ray.direction);
+    EXPECT_LT(glm::distance(ray.origin + ray.direction * along, target), 1e-3f);
+    EXPECT_NEAR(glm::dot(near.transform().position() - target, ray.direction), 0.0f, 1e-3f);
+    EXPECT_LT(along, controller().hit->distance);
     EXPECT_EQ(count_objects("tuch_eff(Clone)"), 1);
     EXPECT_EQ(count_objects("tap_se(Clone)"), 1);
     EXPECT_EQ(count_objects("hart_eff(Clone)"), 1);
@@ -64,6 +70,44 @@ TEST_F(Taps, ATapSendsTheNearestJellyfishAndPaysTheTapValue) {
     // The text is gone one second after it appeared.
     wait(1.0);
     EXPECT_TRUE(floating_texts().empty());
+}
+
+// Wherever the player taps over the water, the jellyfish called is sent where its bell keeps
+// clear of the glass (the body does not touch it, the bell stays 0.3 off), big or small, from a
+// corner of the tank.
+TEST_F(Taps, ATapNeverSendsAJellyfishIntoTheGlass) {
+    for (Object* o : engine->find_all_with_tag("Player"))
+        o->destroy();
+    frames(1);
+    const haichi::Water water = *controller().water;
+    const Camera& cam = part<Camera>(*find("Main Camera"));
+    const Vec3 top_left = cam.world_to_screen(Vec3(water.low.x, water.high.y, water.low.z));
+    const Vec3 bottom_right = cam.world_to_screen(Vec3(water.high.x, water.low.y, water.low.z));
+    for (int kind : {1, 3}) {
+        const float bell = jellyfish_radius(kind);
+        const float body = bell * (1.0f + k_ai1::kCushion);
+        const float clear = std::max(body, bell + 0.3f) - 1e-4f;
+        Object& j = jelly(kind, 1, water.low + body);
+        frames(1);
+        int called = 0;
+        for (float u : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
+            for (float v : {0.02f, 0.3f, 0.6f, 0.85f}) {
+                const Vec2 at(top_left.x + (bottom_right.x - top_left.x) * u,
+                              std::max(160.0f, top_left.y + (bottom_right.y - top_left.y) * v));
+                ai(j).tach_modo = false;
+                tap(at);
+                if (!ai(j).tach_modo) continue;  // a button took it
+                ++called;
+                const Vec3 t = ai(j).target_pos;
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_GE(t[a] - water.low[a], clear) << kind << " " << at.x << "," << at.y;
+                    EXPECT_GE(water.high[a] - t[a], clear) << kind << " " << at.x << "," << at.y;
+                }
+            }
+        EXPECT_GE(called, 15) << kind;
+        j.destroy();
+        frames(1);
+    }
 }
 
 TEST_F(Taps, PointsStopAtTheLargestThatCanBeKept) {
