@@ -4,6 +4,7 @@
 #include <string>
 
 #include "aquarium/haichi.h"
+#include "extras/tuto_gate.h"
 #include "platform/effects.h"
 #include "state/catalogue.h"
 #include "state/saved_keys.h"
@@ -71,6 +72,8 @@ void tuto::commit() {
     s.save(keys::kurage_p(1, 1), s.placement(1, 1));
     s.sui_max[1] = catalogue::kind(1).space;
     s.save(keys::sui_max(1), s.sui_max[1]);
+    for (tuto_gate* g : engine().all_components<tuto_gate>())
+        g->refresh();
 }
 
 Sequence tuto::fal_k(Object* fal, float time, int bo) {

@@ -4,6 +4,7 @@
 
 #include "aquarium/haichi.h"
 #include "art/looks.h"
+#include "extras/tuto_gate.h"
 #include "platform/effects.h"
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
@@ -67,8 +68,12 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     // --- the main screen's own buttons: the menu, the two shops, the tank stepper
     push_ui& config = round_button(e, "config", {20, 48, 100, 100}, &top, "menu", kLavender);
     config.haichi_ = &h;
-    round_button(e, "main_kura", {600, 48, 100, 100}, &top, "shop", kPink);
-    round_button(e, "main_bg", {600, 160, 100, 100}, &top, "picture", kMint);
+    round_button(e, "main_kura", {600, 48, 100, 100}, &top, "shop", kPink)
+        .object()
+        .add<tuto_gate>();
+    round_button(e, "main_bg", {600, 160, 100, 100}, &top, "picture", kMint)
+        .object()
+        .add<tuto_gate>();
 
     Object& nav = node(e, "suisou_nav", {190, 228, 340, 64}, &top);
     stepper(e, "next_r", {0, 0, 64, 64}, &nav, "push_left");

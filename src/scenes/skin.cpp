@@ -65,6 +65,10 @@ Object& pointer(Engine& e, const std::string& name, Rect r, Object* parent,
     // A soft light behind the arrow, so that it reads on bright water and on glass alike.
     node(e, name + "_glow", {-r.w * 0.2f, -r.h * 0.2f, r.w * 1.4f, r.h * 1.4f}, &p)
         .add<Image>(ImageStyle::dot, Color::rgba(0xFFE9A860));
+    // A dark copy a little below, so that its edge shows on the light plates it points at.
+    node(e, name + "_shade", {2, 5, r.w, r.h}, &p)
+        .add<Image>(ImageStyle::icon, Color::rgba(0x0A1030A0))
+        .icon = art::icon_named(towards);
     node(e, name + "_arrow", {0, 0, r.w, r.h}, &p).add<Image>(ImageStyle::icon, kGold).icon =
         art::icon_named(towards);
     const Vec2 d = towards == "point_up"     ? Vec2(0, -1)

@@ -27,15 +27,18 @@ struct Lines {
     std::string_view title_jpn, title_eng, body_jpn, body_eng;
 };
 
-// A guide's card: its title in gold and a line or two under it.
-Object& guide(Engine& e, const std::string& name, Rect r, const Lines& l) {
-    Object& b = bubble(e, name, r);
-    Object& t = words(e, name + "_title", {24, 16, r.w - 48, 50}, &b, l.title_jpn, l.title_eng,
-                      34.0f, kGold);
+// A title in gold, in both languages.
+void heading(Engine& e, const std::string& name, Rect r, Object& parent, const Lines& l, float px) {
+    Object& t = words(e, name, r, &parent, l.title_jpn, l.title_eng, px, kGold);
     for (Object* ch : t.children())
         if (auto* label = ch->get<Label>()) label->bold = true;
-    words(e, name + "_text", {24, 66, r.w - 48, 60}, &b, l.body_jpn, l.body_eng, 27.0f,
-          kText);
+}
+
+// A guide's card: its title and a line or two under it.
+Object& guide(Engine& e, const std::string& name, Rect r, const Lines& l) {
+    Object& b = bubble(e, name, r);
+    heading(e, name + "_title", {24, 16, r.w - 48, 50}, b, l, 34.0f);
+    words(e, name + "_text", {24, 66, r.w - 48, 60}, &b, l.body_jpn, l.body_eng, 27.0f, kText);
     return b;
 }
 
@@ -57,12 +60,8 @@ Card modal_card(Engine& e, const std::string& name, const Lines& l, const char* 
                 std::string_view ok_jpn, std::string_view ok_eng) {
     Panel p = modal(e, name, {70, 390, 580, 500});
     // Across the whole card: these cards have no buttons in their corners.
-    Object& t = words(e, name + "_title", {24, 26, 532, 64}, p.card, l.title_jpn, l.title_eng,
-                      40.0f, kGold);
-    for (Object* ch : t.children())
-        if (auto* label = ch->get<Label>()) label->bold = true;
-    words(e, name + "_text", {44, 230, 492, 120}, p.card, l.body_jpn, l.body_eng, 29.0f,
-          kText);
+    heading(e, name + "_title", {24, 26, 532, 64}, *p.card, l, 40.0f);
+    words(e, name + "_text", {44, 230, 492, 120}, p.card, l.body_jpn, l.body_eng, 29.0f, kText);
     Object& ok = pill(e, button_name, {165, 380, 250, 92}, p.card, ok_jpn, ok_eng, kMint);
     return {p, &ok};
 }
@@ -79,27 +78,27 @@ tuto& ok_button(Engine& e, Object& button, Object& panel, haichi& h) {
 
 void build_main_tutorial(Engine& e, haichi& h) {
     // --- the welcome, then the menu button and the menu's shop button
-    Card welcome = modal_card(
-        e, "tuto1",
-        {"ようこそ！", "Welcome!",
-         "ここは あなたの すいそう。\nさいしょの くらげを むかえに いきましょう",
-         "This aquarium is all yours. Let's go and bring home your very first jellyfish!"},
-        "ok_tutio1", "はじめる", "Let's go");
+    Card welcome =
+        modal_card(e, "tuto1",
+                   {"ようこそ！", "Welcome!",
+                    "ここは あなたの すいそう。\nさいしょの くらげを むかえに いきましょう",
+                    "This aquarium is all yours. Let's bring home your first jellyfish!"},
+                   "ok_tutio1", "はじめる", "Let's go");
     node(e, "tuto1_pic", {230, 96, 120, 120}, welcome.panel.card)
         .add<Image>(ImageStyle::icon, kBlue)
         .icon = art::icons::jelly;
     ok_button(e, *welcome.button, *welcome.panel.panel, h);
 
-    Object& menu_hint = guide(e, "tuto2", {110, 310, 500, 136},
-                              {"メニューを ひらこう", "Open the menu",
-                               "ひだりうえの ボタンを タップしてね",
-                               "Tap the button at the top left."});
+    Object& menu_hint =
+        guide(e, "tuto2", {60, 310, 600, 136},
+              {"メニューを ひらこう", "Open the menu", "ひだりうえの ボタンを タップしてね",
+               "Tap the button at the top left."});
     Object& menu_arrow = pointer(e, "tuto2y", {128, 58, kArrow, kArrow}, nullptr, "point_left");
 
     // Over the menu, which the guide opens itself: the shop is its third button.
-    Object& shop_hint = guide(e, "tuto3", {60, 92, 600, 136},
-                              {"ショップへ いこう", "Off to the shop",
-                               "「ショップ」を タップしてね", "Tap Shop."});
+    Object& shop_hint =
+        guide(e, "tuto3", {60, 92, 600, 136},
+              {"ショップへ いこう", "Off to the shop", "「ショップ」を タップしてね", "Tap Shop."});
     Object& shop_arrow = pointer(e, "tuto3y", {356, 515, kArrow, kArrow}, nullptr, "point_left");
 
     // --- back from the shop: the new jellyfish, put in from its list
@@ -133,33 +132,33 @@ void build_main_tutorial(Engine& e, haichi& h) {
     }
 
     // --- in the tank: the first jellyfish, a tap, a push and the feed
-    Object& home = guide(e, "tuto6", {70, 330, 580, 250},
+    Object& home = guide(e, "tuto6", {40, 320, 640, 270},
                          {"すいそうに やってきた！", "It's in the tank!",
-                          "くらげは すいそうで ポイントを かせいでくれます",
+                          "くらげは すいそうで\nポイントを かせいでくれます",
                           "Jellyfish in a tank earn points all by themselves."});
-    Object& home_ok = pill(e, "ok_tutio6", {165, 148, 250, 80}, &home, "OK", "OK", kMint);
+    Object& home_ok = pill(e, "ok_tutio6", {195, 160, 250, 84}, &home, "OK", "OK", kMint);
     ok_button(e, home_ok, home, h);
-    Object& home_arrow = pointer(e, "tuto6y", {490, 478, kArrow, kArrow}, nullptr, "point_left");
+    Object& home_arrow = pointer(e, "tuto6y", {490, 482, kArrow, kArrow}, nullptr, "point_left");
 
-    Object& tap = guide(e, "tuto7", {90, 320, 540, 136},
-                        {"くらげを タップ！", "Tap your jellyfish!",
-                         "タップした ところへ およいできます",
-                         "It swims to your finger and earns points."});
-    arrow(e, "tuto7_y", {230, 156, kArrow, kArrow}, &tap, "point_down");
+    Object& tap =
+        guide(e, "tuto7", {40, 320, 640, 136},
+              {"くらげを タップ！", "Tap your jellyfish!", "タップした ところへ およいできます",
+               "It swims to your finger and earns points."});
+    arrow(e, "tuto7_y", {280, 156, kArrow, kArrow}, &tap, "point_down");
 
-    Object& push = guide(e, "tuto8", {70, 780, 580, 136},
-                         {"みずを おしてみよう", "Make a current",
-                          "くらげが いる がわの ボタンを おしてね",
-                          "Press the button on your jellyfish's side."});
+    Object& push =
+        guide(e, "tuto8", {40, 780, 640, 136},
+              {"みずを おしてみよう", "Make a current", "くらげが いる がわの ボタンを おしてね",
+               "Press the button on your jellyfish's side."});
     Object& push_arrows = node(e, "tuto8y", {0, 0, kScreenWidth, kScreenHeight});
     arrow(e, "tuto8y_l", {68, 942, kArrow, kArrow}, &push_arrows, "point_down");
     arrow(e, "tuto8y_r", {572, 942, kArrow, kArrow}, &push_arrows, "point_down");
     push_arrows.set_active(false);
 
-    Object& feed = guide(e, "tuto9", {70, 766, 580, 136},
-                         {"エサを あげよう", "Time to feed",
-                          "1ぷんかん ポイントが 10ばいに なります",
-                          "For a minute, points come ten times as fast!"});
+    Object& feed =
+        guide(e, "tuto9", {40, 766, 640, 136},
+              {"エサを あげよう", "Time to feed", "1ぷんかん ポイントが 10ばいに なります",
+               "For a minute, points come ten times as fast!"});
     Object& feed_arrow = pointer(e, "tuto9y", {320, 922, kArrow, kArrow}, nullptr, "point_down");
 
     Card done = modal_card(e, "tuto10",
@@ -192,21 +191,22 @@ void build_main_tutorial(Engine& e, haichi& h) {
 void build_shop_main_tutorial(Engine& e) {
     auto& guide1 = e.create("tuto_shop1").add<tuto_shop1>();
     guide1.tuto4 = &guide(e, "tuto4", {80, 542, 560, 136},
-                          {"くらげを みてみよう", "See the jellyfish",
-                           "「くらげ」を タップしてね", "Tap Jellyfish."});
+                          {"くらげを みてみよう", "See the jellyfish", "「くらげ」を タップしてね",
+                           "Tap Jellyfish."});
     guide1.tuto4_y = &pointer(e, "tuto4_y", {320, 448, kArrow, kArrow}, nullptr, "point_up");
 }
 
 void build_shop_kurage_tutorial(Engine& e) {
     auto& guide2 = e.create("tuto_shop2").add<tuto_shop2>();
-    guide2.tuto5 = &guide(e, "tuto5", {40, 542, 640, 136},
-                          {"みずくらげを えらぼう", "Choose Aurelia, the moon jelly",
-                           "タップして さいしょの 1ぴきを かおう",
-                           "Tap it to buy your first jellyfish."});
+    guide2.tuto5 =
+        &guide(e, "tuto5", {40, 542, 640, 136},
+               {"みずくらげを えらぼう", "Choose Aurelia, the moon jelly",
+                "タップして さいしょの 1ぴきを かおう", "Tap it to buy your first jellyfish."});
     guide2.tuto5_y = &pointer(e, "tuto5_y", {148, 448, kArrow, kArrow}, nullptr, "point_up");
-    guide2.tuto6 = &guide(e, "tuto6", {40, 236, 640, 136},
-                          {"すいそうに もどろう", "Back to your tank",
-                           "あたらしい なかまが まっています", "Your new friend is waiting there."});
+    guide2.tuto6 =
+        &guide(e, "tuto6", {40, 236, 640, 136},
+               {"すいそうに もどろう", "Back to your tank", "あたらしい なかまが まっています",
+                "Your new friend is waiting there."});
     guide2.tuto6_y = &pointer(e, "tuto6_y", {28, 144, kArrow, kArrow}, nullptr, "point_up");
 }
 

@@ -169,6 +169,14 @@ TEST_F(Tutorial, ATapAtStep7MovesTo8Once) {
     EXPECT_EQ(state().tutorial, 8);
     EXPECT_EQ(state().score_point, after_first);
     EXPECT_TRUE(shown("tuto8"));
+
+    // The shop button waits for the end: from the shop there is no way back before it.
+    Object* shop = find("main_kura");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(part<Button>(*shop).interactable);
+    tap(part<UiRect>(*shop).screen_rect().center());
+    wait(0.5);
+    EXPECT_EQ(engine->active_scene(), "main_s");
 }
 
 TEST_F(Tutorial, TheEndSavesTheStepAndTheFirstJellyfishTogether) {
@@ -190,6 +198,9 @@ TEST_F(Tutorial, TheEndSavesTheStepAndTheFirstJellyfishTogether) {
     EXPECT_EQ(stored("sui_max_1"), 1);
     wait(0.6);
     EXPECT_FALSE(shown("tuto10"));
+    Object* shop = find("main_kura");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(part<Button>(*shop).interactable);
 
     restart();
     wait(1.0);

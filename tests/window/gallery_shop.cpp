@@ -1,5 +1,6 @@
 // Pictures of the menus and shops, for people to look at: every panel of the main screen and of
-// the three shops, in Japanese and in English. Needs a display (xvfb-run).
+// the three shops, and every card of the first-run guide, in Japanese and in English. Needs a
+// display (xvfb-run).
 //
 //   nerilune_gallery_shop OUT_DIR [--only PREFIX]
 //
@@ -14,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 #include "state/score.h"
 
@@ -107,11 +109,79 @@ bool shoot_all(const std::string& out, bool japanese, const std::string& only) {
     return ok;
 }
 
+// The first-run guide, as a new player meets it: each card with its pointer, over the screen
+// it belongs to. Named tutorial_CARD_LANG.png.
+struct GuideShot {
+    const char* scene;
+    int step;  // the guide's step while the picture is taken
+    const char* name;
+    std::vector<const char*> shown;
+};
+
+const GuideShot kGuideShots[] = {
+    {"main_s", 6, "tuto1", {"tuto1"}},
+    {"main_s", 6, "tuto2", {"tuto2", "tuto2y"}},
+    {"main_s", 6, "tuto3", {"config_panel", "tuto3", "tuto3y"}},
+    {"shop_main", 3, "tuto4", {"tuto4", "tuto4_y"}},
+    {"shop_kurage", 4, "tuto5", {"tuto5", "tuto5_y"}},
+    {"shop_kurage", 6, "tuto6_shop", {"tuto6", "tuto6_y"}},
+    {"main_s", 6, "kounyu_panel", {"kounyu_panel"}},
+    {"main_s", 6, "k_1_panel", {"k_1_panel"}},
+    {"main_s", 7, "tuto6", {"tuto6", "tuto6y"}},
+    {"main_s", 7, "tuto7", {"tuto7"}},
+    {"main_s", 8, "tuto8", {"tuto8", "tuto8y"}},
+    {"main_s", 9, "tuto9", {"tuto9", "tuto9y"}},
+    {"main_s", 9, "tuto10", {"tuto10"}},
+};
+
+bool shoot_guide(const std::string& out, bool japanese, const std::string& only) {
+    testing::GameInWindow game(japanese ? "Japanese" : "English");
+    if (!game.open("gallery_shop")) return false;
+    game.frame();
+    const std::string lang = japanese ? "ja" : "en";
+    bool ok = true;
+    for (const GuideShot& g : kGuideShots) {
+        const std::string name = std::string("tutorial_") + g.name + "_" + lang;
+        if (!only.empty() && name.rfind(only, 0) != 0) continue;
+        Engine& e = game.engine();
+        score& s = *score::find(e);
+        // The first jellyfish bought; in the tank once it has been put in.
+        s.tutorial = g.step;
+        s.k_syoji[1] = 1;
+        s.placement(1, 1) = g.step >= 7 ? catalogue::placement_of_tank(0) : catalogue::kInStorage;
+        s.sui_max[1] = g.step >= 7 ? 1 : 0;
+        s.score_point = 512;
+        e.load_scene_now(g.scene);
+        // The scene's own guide steps right away; the pictures show their cards themselves.
+        s.tutorial = g.step;
+        game.frames(g.step >= 7 ? 150 : 4);
+        for (const char* o : g.shown) {
+            if (Object* obj = e.find_any(o)) {
+                obj->set_active(true);
+            } else {
+                std::fprintf(stderr, "no %s in %s\n", o, g.scene);
+                ok = false;
+            }
+        }
+        game.frames(24);
+        const std::string path = out + "/" + name + ".png";
+        if (!game.display().save_screenshot(path)) {
+            std::fprintf(stderr, "cannot save %s\n", path.c_str());
+            ok = false;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return nl::testing::gallery_main(argc, argv, [](const std::string& out, const std::string& only) {
-        const bool japanese = shoot_all(out, true, only);
-        return shoot_all(out, false, only) && japanese;
+        bool ok = shoot_all(out, true, only);
+        ok = shoot_all(out, false, only) && ok;
+        ok = shoot_guide(out, true, only) && ok;
+        return shoot_guide(out, false, only) && ok;
     });
 }
