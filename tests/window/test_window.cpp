@@ -561,6 +561,26 @@ TEST_F(Window, AModelViewDrawsItsModelsInItsRectangleAndTheMainCameraDoesNot) {
     EXPECT_EQ(picture().mean_difference(without, 0, 0, kW, kH), 0.0f);
 }
 
+TEST_F(Window, TextDrawsTheSameWhenTheGlyphAtlasFillsAndGrows) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    const Rect last{20, 1050, 680, 230};
+    label("last", last, "なにぬ", Align::left, 220.0f);
+    frames(1);
+    const Picture alone = picture();
+    ASSERT_GT(alone.bright(last, 128).count, 2000) << "no text drawn";
+    // Forty more large glyphs, none alike, over the rest of the screen: more than the first
+    // texture holds.
+    const char* lines[] = {"あいう", "えおか", "きくけ", "こさし", "すせそ", "たちつ", "てとね",
+                           "のはひ", "ふへほ", "まみむ", "めもや", "ゆよら", "りるれ", "ろわを"};
+    for (int i = 0; i < 14; ++i)
+        label(lines[i], {20, 60.0f * static_cast<float>(i), 680, 230}, lines[i], Align::left,
+              220.0f);
+    frames(2);
+    const Picture crowded = picture();
+    EXPECT_GT(crowded.bright({0, 0, 720, 1040}, 128).count, 20000);
+    EXPECT_LT(crowded.mean_difference(alone, 0, 1050, 720, 230), 1.0f);
+}
+
 TEST_F(Window, HiddenObjectsAreNotDrawn) {
     ASSERT_NO_FATAL_FAILURE(open());
     Object& shown = plate("shown", {100, 100, 200, 200}, {1, 1, 1, 1});

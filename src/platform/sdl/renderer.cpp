@@ -748,7 +748,7 @@ void FrameRenderer::draw_texts(const Scene& scene, const Mat4& view_proj) {
             block = atlas_.layout(t->text, px, true, 0.0f);
         }
         const float k = world_h / static_cast<float>(px);
-        const float inv = 1.0f / GlyphAtlas::kSize;
+        const float inv = 1.0f / static_cast<float>(atlas_.size());
         // Warm light: a soft glow behind the text, and the text a little golden.
         const Vec4 colour = to_vec4(t->color) * Vec4(1.0f, 0.96f, 0.84f, 1.0f);
         const float fade = std::clamp(t->color.a, 0.0f, 1.0f);

@@ -64,7 +64,7 @@ void FrameRenderer::ui_triangle(Vec2 a, Vec2 b, Vec2 c, const Vec4& color) {
 
 void FrameRenderer::ui_glyph(float x, float y, float w, float h, const Glyph& g,
                              const Vec4& color) {
-    const float inv = 1.0f / GlyphAtlas::kSize;
+    const float inv = 1.0f / static_cast<float>(atlas_.size());
     ui_quad(x, y, x + w, y + h, {static_cast<float>(g.x) * inv, static_cast<float>(g.y) * inv},
             {static_cast<float>(g.x + g.w) * inv, static_cast<float>(g.y + g.h) * inv}, color,
             Vec4(0.0f), {0, 0, 0, 1.0f});

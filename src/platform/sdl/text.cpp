@@ -225,15 +225,21 @@ bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
     fixed_latin_ = fixed_width_latin(font_);
     glGenTextures(1, &texture_);
+    allocate(kStartSize);
+    return true;
+}
+
+void GlyphAtlas::allocate(int size) {
+    size_ = size;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize) * kSize, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    // Cleared, so that filtering at a glyph's edge reads only empty padding.
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(size) * size, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return true;
 }
 
 void GlyphAtlas::close() {
@@ -249,6 +255,8 @@ void GlyphAtlas::close() {
 }
 
 void GlyphAtlas::reset() {
+    // Filled up while it may still grow: the glyphs in use start over on a larger texture.
+    if (full_ && size_ < kMaxSize && texture_) allocate(size_ * 2);
     glyphs_.clear();
     shelf_x_ = shelf_y_ = kPad;
     shelf_h_ = 0;
@@ -257,13 +265,13 @@ void GlyphAtlas::reset() {
 }
 
 bool GlyphAtlas::place(int w, int h, int& x, int& y) {
-    if (w + 2 * kPad > kSize || h + 2 * kPad > kSize) return false;
-    if (shelf_x_ + w + kPad > kSize) {
+    if (w + 2 * kPad > size_ || h + 2 * kPad > size_) return false;
+    if (shelf_x_ + w + kPad > size_) {
         shelf_y_ += shelf_h_ + kPad;
         shelf_x_ = kPad;
         shelf_h_ = 0;
     }
-    if (shelf_y_ + h + kPad > kSize) return false;
+    if (shelf_y_ + h + kPad > size_) return false;
     x = shelf_x_;
     y = shelf_y_;
     shelf_x_ += w + kPad;

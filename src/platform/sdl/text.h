@@ -56,7 +56,9 @@ struct TextBlock {
 
 class GlyphAtlas {
 public:
-    static constexpr int kSize = 2048;
+    // The texture starts small and doubles when it fills, up to the largest size.
+    static constexpr int kStartSize = 1024;
+    static constexpr int kMaxSize = 4096;
 
     GlyphAtlas() = default;
     ~GlyphAtlas();
@@ -69,12 +71,14 @@ public:
 
     // Lays out `text` at a raster size of `px` pixels, wrapping lines wider than `max_width`
     // (0: no wrapping). Glyphs missing from the atlas are rasterised now; when the atlas is full
-    // `full()` turns true and the caller flushes its draws and calls reset().
+    // `full()` turns true and the caller flushes its draws and calls reset(), which starts the
+    // atlas over, twice the size while it may still grow.
     TextBlock layout(std::string_view text, int px, bool bold, float max_width);
     bool full() const { return full_; }
     void reset();
 
     GLuint texture() const { return texture_; }
+    int size() const { return size_; }  // texels on a side; glyph rectangles are in texels
     float ascent(int px, bool bold);
     std::size_t glyph_count() const { return glyphs_.size(); }
     std::size_t rasterised() const { return rasterised_; }
@@ -109,7 +113,10 @@ private:
     int font_style_ = -1;
     int fallback_px_ = -1;
     int fallback_style_ = -1;
+    void allocate(int size);
+
     GLuint texture_ = 0;
+    int size_ = kStartSize;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     std::unordered_map<int, Metrics> metrics_;
     int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
