@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "art/synth.h"
 
@@ -38,7 +39,9 @@ std::size_t frames(double seconds) {
 
 class Score {
 public:
-    explicit Score(double seconds) : n_(frames(seconds)), l_(n_, 0.0f), r_(n_, 0.0f) {}
+    // One interleaved stereo buffer, worked on in place and handed out as it is: a long piece
+    // costs its own length once while it is made, not a copy per effect.
+    explicit Score(double seconds) : n_(frames(seconds)), lr_(n_ * 2, 0.0f) {}
     std::size_t size() const { return n_; }
     double seconds() const { return static_cast<double>(n_) / kAudioRate; }
 
@@ -50,8 +53,8 @@ public:
         const float gr = gain * static_cast<float>(std::sin(a));
         std::size_t j = frames(std::fmod(std::max(at, 0.0), seconds())) % n_;
         for (float v : voice) {
-            l_[j] += v * gl;
-            r_[j] += v * gr;
+            left(j) += v * gl;
+            right(j) += v * gr;
             if (++j == n_) j = 0;
         }
     }
@@ -65,9 +68,8 @@ public:
         constexpr int kSpread = 23;
         std::vector<float> in(n_);
         for (std::size_t i = 0; i < n_; ++i)
-            in[i] = (l_[i] + r_[i]) * 0.015f;
+            in[i] = (left(i) + right(i)) * 0.015f;
         for (int side = 0; side < 2; ++side) {
-            std::vector<float>& ch = side == 0 ? l_ : r_;
             std::vector<std::vector<float>> comb, pass;
             std::vector<float> comb_low(kCombs.size(), 0.0f);
             for (int d : kCombs)
@@ -93,30 +95,31 @@ public:
                         out = b - out;
                         if (++pi[p] == pass[p].size()) pi[p] = 0;
                     }
-                    if (lap == 1) ch[i] += out * wet;
+                    if (lap == 1) sample(side, i) += out * wet;
                 }
             }
         }
     }
 
-    // A soft ping-pong echo, darkened on each repeat.
+    // A soft ping-pong echo, darkened on each repeat. Each frame is read dry before the second
+    // time round writes it.
     void echo(double delay, float feedback, float wet) {
         const std::size_t d = frames(delay);
         std::vector<float> bl(d, 0.0f), br(d, 0.0f);
-        const std::vector<float> dl = l_, dr = r_;
         float lowl = 0.0f, lowr = 0.0f;
         std::size_t k = 0;
         for (int lap = 0; lap < 2; ++lap) {
             for (std::size_t i = 0; i < n_; ++i) {
+                const float dl = left(i), dr = right(i);
                 const float el = bl[k], er = br[k];
                 lowl += 0.35f * (er - lowl);  // left hears the right's last repeat
                 lowr += 0.35f * (el - lowr);
-                bl[k] = dl[i] * 0.5f + lowl * feedback;
-                br[k] = dr[i] * 0.5f + lowr * feedback;
+                bl[k] = dl * 0.5f + lowl * feedback;
+                br[k] = dr * 0.5f + lowr * feedback;
                 if (++k == d) k = 0;
                 if (lap == 1) {
-                    l_[i] = dl[i] + el * wet;
-                    r_[i] = dr[i] + er * wet;
+                    left(i) = dl + el * wet;
+                    right(i) = dr + er * wet;
                 }
             }
         }
@@ -125,44 +128,45 @@ public:
     // One-pole filters, twice around.
     void lowpass(double hz) {
         const float a = static_cast<float>(1.0 - std::exp(-synth::kTwoPi * hz / kAudioRate));
-        for (std::vector<float>* ch : {&l_, &r_}) {
+        for (int side = 0; side < 2; ++side) {
             float y = 0.0f;
             for (int lap = 0; lap < 2; ++lap)
                 for (std::size_t i = 0; i < n_; ++i) {
-                    y += a * ((*ch)[i] - y);
-                    if (lap == 1) (*ch)[i] = y;
+                    y += a * (sample(side, i) - y);
+                    if (lap == 1) sample(side, i) = y;
                 }
         }
     }
     void highpass(double hz) {
         const float a = static_cast<float>(1.0 - std::exp(-synth::kTwoPi * hz / kAudioRate));
-        for (std::vector<float>* ch : {&l_, &r_}) {
+        for (int side = 0; side < 2; ++side) {
             float low = 0.0f;
             for (int lap = 0; lap < 2; ++lap)
                 for (std::size_t i = 0; i < n_; ++i) {
-                    low += a * ((*ch)[i] - low);
-                    if (lap == 1) (*ch)[i] -= low;
+                    low += a * (sample(side, i) - low);
+                    if (lap == 1) sample(side, i) -= low;
                 }
         }
     }
 
-    // Interleaved stereo with its peak at `peak`.
-    std::vector<float> finish(float peak) const {
+    // Interleaved stereo with its peak at `peak`; the score is spent.
+    std::vector<float> finish(float peak) {
         float m = 0.0f;
-        for (std::size_t i = 0; i < n_; ++i)
-            m = std::max({m, std::abs(l_[i]), std::abs(r_[i])});
+        for (float v : lr_)
+            m = std::max(m, std::abs(v));
         const float g = m > 0.0f ? peak / m : 0.0f;
-        std::vector<float> out(n_ * 2);
-        for (std::size_t i = 0; i < n_; ++i) {
-            out[2 * i] = l_[i] * g;
-            out[2 * i + 1] = r_[i] * g;
-        }
-        return out;
+        for (float& v : lr_)
+            v *= g;
+        return std::move(lr_);
     }
 
 private:
+    float& sample(int side, std::size_t i) { return lr_[2 * i + static_cast<std::size_t>(side)]; }
+    float& left(std::size_t i) { return lr_[2 * i]; }
+    float& right(std::size_t i) { return lr_[2 * i + 1]; }
+
     std::size_t n_;
-    std::vector<float> l_, r_;
+    std::vector<float> lr_;  // left, right, left, ...
 };
 
 // ---------------------------------------------------------------------------------------------

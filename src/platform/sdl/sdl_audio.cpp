@@ -30,8 +30,10 @@ namespace nl {
 namespace {
 
 constexpr int kChannels = 32;
-// Music rendered and kept; the piece playing is held by the stream whatever this says.
-constexpr std::size_t kKeptPieces = 3;
+// Music rendered and kept: the piece playing and the one before it, so that going back to it
+// (trying a piece in the music panel and returning) starts at once without making it again.
+// A piece it lets go of lives on in the stream while it fades out.
+constexpr std::size_t kKeptPieces = 2;
 // A piece starts and stops over this many frames, so a change never clicks.
 constexpr float kMusicRampFrames = 2048.0f;
 // The music's volume follows the master volume over about this many frames.
