@@ -1,24 +1,34 @@
-// The window's cost: "main_s" with eight jellyfish (one of each kind) drawn in a 720 x 1280
-// window, against an empty SDL program that only clears and swaps a window of the same size.
-// Each side runs as its own process, in alternating rounds in the same run, so that process
-// start, first frame and peak memory are measured as a player would meet them. Run it under a
-// display (bench.sh uses Xvfb):
+// The window as a player's machine feels it, each side in a process of its own, in alternating
+// rounds of the same run (bench.sh runs it under Xvfb):
+//   frame   a full tank while feeding (three kind 1, three kind 4, two kind 6), with a tap a
+//           second, each frame timed, against an empty SDL window of the same size and context
+//           that only clears and swaps; again with two renderer threads (LP_NUM_THREADS=2,
+//           llvmpipe's own knob)
+//   start   spawn to the first frame shown, on a first run (an empty data folder) and on a
+//           returning one (the same folder again), against the empty SDL program
+//   memory  peak resident memory of the tank (its music playing) against the empty program
+// Medians, and the spread as the 10th to 90th percentile of every frame (of every run for the
+// start).
 //
-//   bench_window [frames per round] [rounds]        (defaults: 300, 3)
+//   bench_window [frames per round] [rounds]        (defaults: 300, 5)
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "scenes/scenes.h"
 
 #include "game_in_window.h"
 #include "window_bench.h"
@@ -31,69 +41,196 @@ using bench::kHeight;
 using bench::kWarmup;
 using bench::kWidth;
 using bench::now_ns;
-using bench::report;
 
-// --- the game: the aquarium with eight jellyfish
+// --- the game's sides
 
-int run_game(int frames) {
+// The full tank while feeding, a tap a second in the middle of it.
+int run_tank(int frames) {
     nl::testing::GameInWindow game("Japanese", nl::open_sdl_audio());
     nl::Prefs& prefs = game.prefs();
-    // One of every kind, more than a tank holds, to draw the most there is.
-    nl::testing::save_finished_tutorial(
-        prefs, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}});
+    nl::testing::save_finished_tutorial(prefs, {{1, 3}, {4, 3}, {6, 2}});
     prefs.set_int("score_point", 123456);
+    prefs.set_int("bust_on", 1);
+    prefs.set_text("count_t", "1000000");
     if (!game.open("bench_window", kWidth, kHeight)) return 1;
-
-    game.frame();
+    auto tap = [](nl::Engine& e) {
+        nl::PointerInput& p = e.pointer();
+        const auto n = e.frame_count();
+        if (n % 60 == 0) {
+            p.position = nl::Vec2(360.0f, 640.0f);
+            p.down = true;
+        } else if (n % 60 == 1) {
+            p.up = true;
+        }
+    };
+    game.frame(tap);
     const long long first = now_ns();
     // Straight into the aquarium: "score" lives on from the first scene.
     game.engine().load_scene_now("main_s");
-    for (int i = 0; i < kWarmup * 3; ++i)
-        game.frame();  // the jellyfish drop in and settle
+    for (int i = 0; i < kWarmup * 5; ++i)
+        game.frame(tap);  // the jellyfish drop in and settle; the feed falls
     const int jellies = game.count_active("k_");
-    const long long t0 = now_ns();
-    for (int i = 0; i < frames; ++i)
-        game.frame();
-    const double per = static_cast<double>(now_ns() - t0) / frames;
+    const auto times = bench::timed_frames(frames, [&](int) { game.frame(tap); });
     char extra[64];
     std::snprintf(extra, sizeof extra, "jellyfish %d\n", jellies);
-    report(first, per, extra);
+    bench::report(first, times, extra);
     if (const char* shot = std::getenv("BENCH_WINDOW_SHOT")) game.display().save_screenshot(shot);
     return 0;
 }
 
-// --- the parent: runs both, alternating, and compares
+// The game as it starts for a player: the store in the data folder named by BENCH_DATA_DIR,
+// the system clock, the sound device, the first scene; it exits a second after its first frame
+// (the first run's saves written by then).
+int run_start() {
+    const char* dir = std::getenv("BENCH_DATA_DIR");
+    if (!dir) return 2;
+    nl::SystemClock clock;
+    nl::Log log;
+    log.open_file(nl::data_path(dir, nl::kLogFileName));
+    nl::AppSetup setup;
+    setup.device.clock = &clock;
+    setup.device.log = &log;
+    setup.device.data_dir = dir;
+    setup.device.system_language = [] { return std::string("Japanese"); };
+    setup.device.network_reachable = [] { return false; };
+    setup.device.open_url = [](const std::string&) {};
+    setup.make_audio = [&log] {
+        return nl::open_sdl_audio([&log](const std::string& note) { log.write(note); });
+    };
+    nl::GameHooks hooks;
+    hooks.register_scenes = nl::register_game_scenes;
+    hooks.register_looks = nl::register_game_looks;
+    hooks.fields = nl::game_fields;
+    hooks.reset_class_state = nl::reset_game_class_state;
+    hooks.display_japanese = nl::game_speaks_japanese;
+    hooks.register_clips = nl::register_game_clips;
+    hooks.icon_named = nl::game_icon_named;
+    nl::AppContext app(setup, hooks);
+    nl::DisplayOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    std::string error;
+    if (!app.open_window(options, error)) {
+        std::fprintf(stderr, "bench_window: %s\n", error.c_str());
+        return 1;
+    }
+    app.start();
+    auto frame = [&] {
+        app.display()->poll_events();
+        app.engine().frame(1.0 / 60.0);
+        app.display()->present();
+    };
+    frame();
+    const long long first = now_ns();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    bench::report(first, {});
+    return 0;
+}
 
-struct Result {
-    double start_ms = 0, frame_ms = 0, peak_mb = 0;
+// --- the parent: runs the sides alternating and compares
+
+struct Samples {
+    std::vector<double> frame_ms;  // every frame of every run
+    std::vector<double> start_ms;  // one per run
+    std::vector<double> peak_mb;
+    std::vector<double> run_median_ms;  // each run's median frame
     int jellies = -1;
-    bool ok = false;
 };
 
-Result run_child(const std::string& self, const char* mode, int frames) {
+bool run_side(const std::string& self, const char* mode, int frames, Samples& s) {
     const bench::ChildRun c = bench::run_child(self, mode, frames);
-    Result r;
-    double first = 0, frame_ns = 0, kb = 0, jellies = -1;
-    r.ok = c.ok && bench::value_of(c.out, "first_frame", first) &&
-           bench::value_of(c.out, "frame_ns", frame_ns) && bench::value_of(c.out, "peak_kb", kb);
-    bench::value_of(c.out, "jellyfish", jellies);
-    r.start_ms = (first - static_cast<double>(c.spawned_ns)) / 1e6;
-    r.frame_ms = frame_ns / 1e6;
-    r.peak_mb = kb / 1024.0;
-    r.jellies = static_cast<int>(jellies);
-    return r;
+    double first = 0, kb = 0, jellies = -1;
+    if (!c.ok || !bench::value_of(c.out, "first_frame", first) ||
+        !bench::value_of(c.out, "peak_kb", kb))
+        return false;
+    s.start_ms.push_back((first - static_cast<double>(c.spawned_ns)) / 1e6);
+    s.peak_mb.push_back(kb / 1024.0);
+    std::vector<double> times = bench::values_of(c.out, "frame_times");
+    for (double& t : times)
+        t /= 1e6;
+    if (!times.empty()) s.run_median_ms.push_back(bench::median(times));
+    s.frame_ms.insert(s.frame_ms.end(), times.begin(), times.end());
+    if (bench::value_of(c.out, "jellyfish", jellies)) s.jellies = static_cast<int>(jellies);
+    return true;
+}
+
+void print_row(const char* what, const std::vector<double>& v, const char* unit) {
+    std::printf("  %-40s %9.2f %s   (10%%-90%%: %.2f-%.2f, %zu samples)\n", what,
+                bench::median(v), unit, bench::percentile(v, 0.1), bench::percentile(v, 0.9),
+                v.size());
+}
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "bench_window: the %s run failed (is there a display? try xvfb-run)\n",
+                 what);
+    return false;
+}
+
+// The frame: the tank and the empty window, alternating.
+bool frame_figures(const std::string& self, int frames, int rounds, const char* title) {
+    Samples empty, tank;
+    for (int r = 0; r < rounds; ++r) {
+        if (!run_side(self, "empty", frames, empty)) return fail("empty window");
+        if (!run_side(self, "tank", frames, tank)) return fail("tank");
+    }
+    std::printf("frame, %s: %d rounds of %d frames\n", title, rounds, frames);
+    print_row("empty SDL window: clear and swap", empty.frame_ms, "ms");
+    print_row("full tank while feeding", tank.frame_ms, "ms");
+    std::printf("  each run's median, tank: %.2f-%.2f ms, empty: %.2f-%.2f ms\n",
+                bench::percentile(tank.run_median_ms, 0.0), bench::percentile(tank.run_median_ms, 1.0),
+                bench::percentile(empty.run_median_ms, 0.0), bench::percentile(empty.run_median_ms, 1.0));
+    std::printf("  ratio frame time tank / empty: %.2f (each run's: %.2f-%.2f)\n",
+                bench::median(tank.frame_ms) / bench::median(empty.frame_ms),
+                bench::percentile(tank.run_median_ms, 0.0) / bench::percentile(empty.run_median_ms, 1.0),
+                bench::percentile(tank.run_median_ms, 1.0) / bench::percentile(empty.run_median_ms, 0.0));
+    std::printf("  ratio peak resident memory tank / empty: %.2f (%.1f / %.1f MB)\n",
+                bench::median(tank.peak_mb) / bench::median(empty.peak_mb),
+                bench::median(tank.peak_mb), bench::median(empty.peak_mb));
+    std::printf("  at 60 fps the tank's frame uses %.0f%% of a frame; check: %d jellyfish\n",
+                bench::median(tank.frame_ms) / (1000.0 / 60) * 100, tank.jellies);
+    return true;
+}
+
+// The start: the empty program, the game on a first run and on a returning one.
+bool start_figures(const std::string& self, int rounds) {
+    Samples empty, first, returning;
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("bench_window_" + std::to_string(getpid()));
+    for (int r = 0; r < rounds; ++r) {
+        const std::filesystem::path dir = base / std::to_string(r);
+        std::filesystem::create_directories(dir);
+        setenv("BENCH_DATA_DIR", dir.c_str(), 1);
+        if (!run_side(self, "empty", 2, empty)) return fail("empty window");
+        if (!run_side(self, "start", 0, first)) return fail("first start");
+        if (!run_side(self, "start", 0, returning)) return fail("returning start");
+    }
+    std::filesystem::remove_all(base);
+    std::printf("start to first frame: %d rounds\n", rounds);
+    print_row("empty SDL program", empty.start_ms, "ms");
+    print_row("the game, first run", first.start_ms, "ms");
+    print_row("the game, returning", returning.start_ms, "ms");
+    std::printf("  ratio start game / empty: first run %.2f, returning %.2f\n",
+                bench::median(first.start_ms) / bench::median(empty.start_ms),
+                bench::median(returning.start_ms) / bench::median(empty.start_ms));
+    std::printf("  ratio peak resident memory, returning start / empty: %.2f\n",
+                bench::median(returning.peak_mb) / bench::median(empty.peak_mb));
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
-        const int frames = std::max(10, std::atoi(argv[3]));
-        return std::strcmp(argv[2], "empty") == 0 ? bench::run_empty_window("bench_window", frames)
-                                                  : run_game(frames);
+        const int frames = std::max(2, std::atoi(argv[3]));
+        if (std::strcmp(argv[2], "empty") == 0)
+            return bench::run_empty_window("bench_window", frames);
+        if (std::strcmp(argv[2], "start") == 0) return run_start();
+        return run_tank(frames);
     }
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string self = bench::self_path();
 
     // Holding a connection to the display for the whole run keeps an X server from resetting
@@ -103,37 +240,14 @@ int main(int argc, char** argv) {
                      SDL_GetError());
         return 1;
     }
-    std::vector<double> es, ef, em, gs, gf, gm;
-    int jellies = -1;
-    for (int r = 0; r < rounds; ++r) {
-        const Result e = run_child(self, "empty", frames);
-        const Result g = run_child(self, "game", frames);
-        if (!e.ok || !g.ok) {
-            std::fprintf(stderr, "bench_window: a run failed (is there a display? try xvfb-run)\n");
-            return 1;
-        }
-        es.push_back(e.start_ms);
-        ef.push_back(e.frame_ms);
-        em.push_back(e.peak_mb);
-        gs.push_back(g.start_ms);
-        gf.push_back(g.frame_ms);
-        gm.push_back(g.peak_mb);
-        jellies = g.jellies;
-    }
     const char* gl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    std::printf("window %dx%d, median of %d rounds, %d frames each%s\n", kWidth, kHeight, rounds,
-                frames, gl ? " (software GL)" : "");
-    std::printf("%-44s %12s %12s %12s\n", "", "frame ms", "start ms", "peak MB");
-    std::printf("%-44s %12.2f %12.1f %12.1f\n", "empty SDL window: clear and swap", bench::median(ef),
-                bench::median(es), bench::median(em));
-    std::printf("%-44s %12.2f %12.1f %12.1f\n", "main_s with 8 jellyfish", bench::median(gf), bench::median(gs),
-                bench::median(gm));
-    std::printf("ratio frame time game / empty: %.2f\n", bench::median(gf) / bench::median(ef));
-    std::printf("ratio start to first frame game / empty: %.2f\n", bench::median(gs) / bench::median(es));
-    std::printf("ratio peak resident memory game / empty: %.2f\n", bench::median(gm) / bench::median(em));
-    std::printf("at 60 fps the game's frame uses %.0f%% of a frame\n",
-                bench::median(gf) / (1000.0 / 60) * 100);
-    std::printf("check: %d jellyfish in the tank\n", jellies);
+    std::printf("window %dx%d%s\n", kWidth, kHeight, gl ? ", software GL" : "");
+    bool ok = frame_figures(self, frames, rounds, "renderer threads as the driver chooses");
+    // llvmpipe's threads: a laptop with few cores, or a busy one.
+    setenv("LP_NUM_THREADS", "2", 1);
+    ok = ok && frame_figures(self, frames, rounds, "two renderer threads (LP_NUM_THREADS=2)");
+    unsetenv("LP_NUM_THREADS");
+    ok = ok && start_figures(self, rounds);
     SDL_Quit();
-    return 0;
+    return ok ? 0 : 1;
 }

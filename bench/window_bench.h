@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -36,12 +38,33 @@ inline long peak_kb() {
     return u.ru_maxrss;
 }
 
-// What a child prints for its parent: when its first frame was shown, its frame time, its peak
-// memory, and any further lines of its own.
-inline void report(long long first_frame_ns, double frame_ns, const char* extra = "") {
-    std::printf("first_frame %lld\nframe_ns %.0f\npeak_kb %ld\n%s", first_frame_ns, frame_ns,
-                peak_kb(), extra);
+// What a child prints for its parent: when its first frame was shown, its mean frame time and
+// each frame's, its peak memory, and any further lines of its own.
+inline void report(long long first_frame_ns, const std::vector<long long>& frame_ns,
+                   const char* extra = "") {
+    long long sum = 0;
+    for (long long t : frame_ns)
+        sum += t;
+    const double mean = frame_ns.empty() ? 0.0 : static_cast<double>(sum) / frame_ns.size();
+    std::printf("first_frame %lld\nframe_ns %.0f\npeak_kb %ld\nframe_times", first_frame_ns,
+                mean, peak_kb());
+    for (long long t : frame_ns)
+        std::printf(" %lld", t);
+    std::printf("\n%s", extra);
     std::fflush(stdout);
+}
+
+// Runs `frame(i)` `frames` times and returns how long each took.
+template <typename Frame>
+std::vector<long long> timed_frames(int frames, Frame&& frame) {
+    std::vector<long long> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const long long t0 = now_ns();
+        frame(i);
+        times.push_back(now_ns() - t0);
+    }
+    return times;
 }
 
 // The baseline: a window of the same size that only clears and swaps.
@@ -74,10 +97,7 @@ inline int run_empty_window(const char* who, int frames) {
     const long long first = now_ns();
     for (int i = 1; i < kWarmup; ++i)
         frame(i);
-    const long long t0 = now_ns();
-    for (int i = 0; i < frames; ++i)
-        frame(i);
-    report(first, static_cast<double>(now_ns() - t0) / frames);
+    report(first, timed_frames(frames, frame));
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
     SDL_Quit();
@@ -142,9 +162,34 @@ inline bool value_of(const std::string& out, const std::string& key, double& v) 
     return false;
 }
 
-inline double median(std::vector<double> v) {
+// The numbers after "KEY" on its line of `out`.
+inline std::vector<double> values_of(const std::string& out, const std::string& key) {
+    std::vector<double> v;
+    const std::string prefix = key + " ";
+    std::size_t at = out.rfind(prefix, 0) == 0 ? 0 : out.find("\n" + prefix);
+    if (at == std::string::npos) return v;
+    if (out[at] == '\n') ++at;
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end == std::string::npos ? end : end - at);
+    const char* p = line.c_str() + prefix.size();
+    for (char* next = nullptr;; p = next) {
+        const double x = std::strtod(p, &next);
+        if (next == p) break;
+        v.push_back(x);
+    }
+    return v;
+}
+
+// The value below which a fraction `q` of `v` lies (nearest rank); 0 for none.
+inline double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const auto i = static_cast<std::size_t>(std::clamp(q, 0.0, 1.0) * (v.size() - 1) + 0.5);
+    return v[i];
+}
+
+inline double median(std::vector<double> v) {
+    return percentile(std::move(v), 0.5);
 }
 
 }  // namespace nl::bench
