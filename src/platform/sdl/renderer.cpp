@@ -486,23 +486,33 @@ bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8
 // The 3D view
 
 void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float time) {
-    // Soft light all over: drawn at half size, then scaled up with dithering.
+    // Soft light all over, moving slowly: drawn at half size, made again only at the refresh
+    // rate (or when it or the view changes), and scaled up with dithering every frame.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    ensure_target(background_, std::max(1, viewport[2] / 2), std::max(1, viewport[3] / 2), false);
-    glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
-    glViewport(0, 0, background_.w, background_.h);
+    const int w = std::max(1, viewport[2] / 2), h = std::max(1, viewport[3] / 2);
+    const bool resized = !background_.fbo || background_.w != w || background_.h != h;
+    ensure_target(background_, w, h, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    const BackdropDrawn drawn{&g, tint, time};
+    if (resized || !backdrop_drawn_.same_look(drawn) || time < backdrop_drawn_.time ||
+        time >= backdrop_drawn_.time + kBackdropRefreshSeconds) {
+        backdrop_drawn_ = drawn;
+        glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
+        glViewport(0, 0, background_.w, background_.h);
+        backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        ++stats_.draw_calls;
+    }
     glUseProgram(copy_program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, background_.color);
     glUniform1i(copy_texture_, 0);
+    glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats_.draw_calls += 2;
+    ++stats_.draw_calls;
 }
 
 void FrameRenderer::collect(const std::vector<Model*>& models, const View& v,

@@ -222,6 +222,18 @@ private:
     GLenum offscreen_format_ = 0;
     Target capture_;     // the logical screen, for captures
     Target background_;  // the background, at half size
+    // What the background's picture shows, to make it again only when that moves on.
+    struct BackdropDrawn {
+        const Backdrop* backdrop = nullptr;
+        Vec3 tint{0.0f};
+        float time = 0.0f;
+        bool same_look(const BackdropDrawn& o) const {
+            return backdrop == o.backdrop && tint == o.tint;
+        }
+    };
+    // Its light drifts by a fraction of a pixel between refreshes at this rate.
+    static constexpr float kBackdropRefreshSeconds = 1.0f / 20.0f;
+    BackdropDrawn backdrop_drawn_;
     int samples_ = 0;
 
     GLuint model_program_ = 0, backdrop_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
