@@ -13,6 +13,12 @@ namespace nl {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// The interface program's modes for a box (shaders.h): its whole quad with the soft edge worked
+// out per pixel, or a part well inside the edge that is only coloured.
+constexpr float kUiBoxEdge = 0.0f;
+constexpr float kUiBoxInside = 5.0f;
+// A box whose inside is smaller than this (square logical pixels) is drawn as one quad.
+constexpr float kUiSplitArea = 1600.0f;
 
 }  // namespace
 
@@ -32,8 +38,34 @@ void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius,
     if (color.a <= 0.0f || hw <= 0.0f || hh <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     const float m = soft + 2.0f;
-    ui_quad(cx - hw - m, cy - hh - m, cx + hw + m, cy + hh + m, {-hw - m, -hh - m},
-            {hw + m, hh + m}, color, {hw, hh, radius, soft}, {border, clip_right, gloss, 0.0f});
+    const Vec4 p0(hw, hh, radius, soft);
+    const Vec4 p1(border, clip_right, gloss, kUiBoxEdge);
+    // A piece of the box's quad, its local coordinates measured from the centre as the whole.
+    auto piece = [&](float x0, float y0, float x1, float y1, float mode) {
+        ui_quad(x0, y0, x1, y1, {x0 - cx, y0 - cy}, {x1 - cx, y1 - cy}, color, p0,
+                {p1.x, p1.y, p1.z, mode});
+    };
+    const float x0 = cx - hw - m, y0 = cy - hh - m, x1 = cx + hw + m, y1 = cy + hh + m;
+    // Well inside the edge (past the soft falloff, the border and a pixel's smoothing) every
+    // pixel is the plain colour: that part is drawn without working out the edge. The band
+    // between the rounded corners, across the box's longer side, is the most of it.
+    const float inset = soft + border + 3.0f / scale_;
+    const float corner = std::max(radius, inset);
+    float ix = hw - inset, iy = hh - corner;  // the band across the box
+    if ((hw - corner) * (hh - inset) > ix * iy) {
+        ix = hw - corner;  // the band down it
+        iy = hh - inset;
+    }
+    if (clip_right < hw || ix * iy < kUiSplitArea) {
+        piece(x0, y0, x1, y1, kUiBoxEdge);
+        return;
+    }
+    const float ix0 = cx - ix, ix1 = cx + ix, iy0 = cy - iy, iy1 = cy + iy;
+    piece(x0, y0, x1, iy0, kUiBoxEdge);    // above
+    piece(x0, iy1, x1, y1, kUiBoxEdge);    // below
+    piece(x0, iy0, ix0, iy1, kUiBoxEdge);  // left
+    piece(ix1, iy0, x1, iy1, kUiBoxEdge);  // right
+    piece(ix0, iy0, ix1, iy1, kUiBoxInside);
 }
 
 void FrameRenderer::ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,

@@ -150,14 +150,30 @@ float sd_triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
                  vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
     return -sqrt(d.x) * sign(d.y);
 }
+// A box's light from above: brighter at the top, a sheen on its upper half.
+vec3 glossed(vec3 col) {
+    float gloss = v_p1.z;
+    if (gloss != 0.0) {
+        float t = clamp((v_local.y + v_p0.y) / max(2.0 * v_p0.y, 1e-3), 0.0, 1.0);
+        col *= 1.0 + gloss * (0.16 - 0.32 * t);
+        col += vec3(gloss * 0.12) * (1.0 - smoothstep(0.0, 0.5, t));
+    }
+    return col;
+}
 void main() {
     int mode = int(v_p1.w + 0.5);
-    float aa = max(length(fwidth(v_local)), 1e-4) * 0.75;
     if (mode == 1) {
         float a = texture(u_atlas, v_local).r * v_color.a;
         o_color = vec4(v_color.rgb * a, a);
         return;
     }
+    if (mode == 5) {
+        // Well inside a box: its colour, as the edge's formula gives it there.
+        vec3 col = glossed(v_color.rgb);
+        o_color = vec4(col * v_color.a, v_color.a);
+        return;
+    }
+    float aa = max(length(fwidth(v_local)), 1e-4) * 0.75;
     float d;
     vec3 col = v_color.rgb;
     if (mode == 0) {
@@ -165,12 +181,7 @@ void main() {
         float soft = max(v_p0.w, aa);
         float a = 1.0 - smoothstep(-soft, soft, d);
         a *= 1.0 - smoothstep(-aa, aa, v_local.x - v_p1.y);
-        float gloss = v_p1.z;
-        if (gloss != 0.0) {
-            float t = clamp((v_local.y + v_p0.y) / max(2.0 * v_p0.y, 1e-3), 0.0, 1.0);
-            col *= 1.0 + gloss * (0.16 - 0.32 * t);
-            col += vec3(gloss * 0.12) * (1.0 - smoothstep(0.0, 0.5, t));
-        }
+        col = glossed(col);
         float bw = v_p1.x;
         if (bw > 0.0) {
             float edge = smoothstep(-bw - aa, -bw + aa, d);
