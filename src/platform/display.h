@@ -64,14 +64,15 @@ public:
     virtual bool poll_events() = 0;
     // Shows the frame drawn by render() (swaps buffers).
     virtual void present() = 0;
-    // Writes the logical screen's picture of the last frame as a PNG; false on failure.
+    // Writes the logical screen's picture as a PNG; false on failure. Asked for between a
+    // frame's drawing and its showing (an end-of-frame sequence), it is that frame; asked for
+    // later, the screen is drawn again as it stands then.
     virtual bool save_screenshot(const std::string& path) = 0;
     // The small spinning busy indicator drawn over everything.
     virtual void set_busy(bool on) = 0;
     // Puts a text on the desktop's clipboard; false when there is none.
     virtual bool set_clipboard_text(const std::string& /*text*/) { return false; }
-    // The last frame's logical screen picture, RGBA, top row first; false before the
-    // first frame.
+    // The logical screen's picture as save_screenshot takes it, RGBA, top row first.
     virtual bool read_pixels(std::vector<std::uint8_t>& /*rgba*/) { return false; }
 };
 
