@@ -619,6 +619,35 @@ TEST_F(Window, OverlayDrawersAreCalledEachFrameAndDrawnOnTop) {
     EXPECT_EQ(overlay->calls, 3) << "an inactive object's overlay is not drawn";
 }
 
+// A drawer that asks for the screen while the frame is being drawn.
+class EagerCapture final : public Component, public OverlayDrawer {
+public:
+    Display* display = nullptr;
+    bool asked = false, got = true;
+    void draw_overlay(Overlay&) override {
+        std::vector<std::uint8_t> rgba;
+        asked = true;
+        got = display->read_pixels(rgba);
+    }
+};
+
+TEST_F(Window, ACaptureAskedForWhileDrawingIsRefusedAndTheFrameStaysWhole) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    plate("p", {0, 0, 360, 1280}, {0.2f, 0.8f, 0.4f, 1});
+    frames(1);
+    EagerCapture* eager = nullptr;
+    {
+        Engine::BuildScope scope(*engine);
+        eager = &engine->create("eager").add<EagerCapture>();
+        eager->display = display.get();
+    }
+    const Picture p = frame_picture();
+    EXPECT_TRUE(eager->asked);
+    EXPECT_FALSE(eager->got);
+    EXPECT_GT(p.at(100, 640).g, 150);
+    EXPECT_LT(p.at(600, 640).luma(), 40.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Without a window
 

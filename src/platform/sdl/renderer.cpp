@@ -368,7 +368,9 @@ void FrameRenderer::render_into(const Canvas& canvas, Engine& engine, UiSystem& 
     draw_fbo_ = offscreen ? offscreen_.fbo : canvas.fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     glViewport(box.x, box.y, box.w, box.h);
+    drawing_ = true;
     render_scene(engine, ui, overlay_input ? *overlay_input : OverlayInput{}, !overlay_input);
+    drawing_ = false;
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, canvas.fbo);
@@ -450,6 +452,11 @@ void FrameRenderer::show(bool busy, float seconds) {
 
 bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8_t>& rgba) {
     if (!ready_) return false;
+    if (drawing_) {
+        // Half a frame is no picture, and drawing another now would spoil this one.
+        if (log_) log_->write("renderer: no capture while a frame is being drawn");
+        return false;
+    }
     ensure_target(capture_, kLogicalW, kLogicalH, true);
     if (back_buffer_fresh_) {
         const Letterbox& box = window_.box;

@@ -75,6 +75,7 @@ public:
     void show(bool busy, float seconds);
     // The frame at the logical screen's size, RGBA, top row first, opaque: read from the back
     // buffer while it still holds the frame (before show), else drawn again from the engine.
+    // False, and nothing drawn, when asked from within a frame's drawing (an overlay drawer).
     bool capture(Engine& engine, UiSystem& ui, std::vector<std::uint8_t>& rgba);
     bool has_frame() const { return frame_drawn_; }
 
@@ -211,6 +212,7 @@ private:
     bool ready_ = false;
     bool frame_drawn_ = false;
     bool back_buffer_fresh_ = false;  // the window's back buffer holds the last frame
+    bool drawing_ = false;            // within a frame's passes
     bool window_depth_ = true;        // the window has a depth buffer to draw the frame in
     GLenum window_format_ = GL_RGBA8;
     float scale_ = 1.0f;
