@@ -279,11 +279,18 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
     return true;
 }
 
-TTF_Font* GlyphAtlas::font_for(char32_t cp, int px, bool bold) {
-    const int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+namespace {
+// How far bold text is widened, in pixels. The font has no bold of its own, and the usual
+// outline emboldening fills the narrow counters of a fixed-width "m" at button sizes: this is
+// a lighter, horizontal one (about a twentieth of the size: 1 px at 26 px, 5 px at 104 px).
+int bold_smear(int px) {
+    return std::max(1, static_cast<int>(std::lround(px / 20.0)));
+}
+}  // namespace
+
+TTF_Font* GlyphAtlas::font_for(char32_t cp, int px) {
     TTF_Font* f = font_;
     int* f_px = &font_px_;
-    int* f_style = &font_style_;
     if (!TTF_GlyphIsProvided32(font_, cp)) {
         if (!tried_fallback_) {
             tried_fallback_ = true;
@@ -312,7 +319,6 @@ TTF_Font* GlyphAtlas::font_for(char32_t cp, int px, bool bold) {
         if (fallback_ && TTF_GlyphIsProvided32(fallback_, cp)) {
             f = fallback_;
             f_px = &fallback_px_;
-            f_style = &fallback_style_;
         }
     }
     // Changing the size drops SDL_ttf's own cache, so it is changed only when needed.
@@ -320,30 +326,21 @@ TTF_Font* GlyphAtlas::font_for(char32_t cp, int px, bool bold) {
         TTF_SetFontSize(f, px);
         *f_px = px;
     }
-    if (*f_style != style) {
-        TTF_SetFontStyle(f, style);
-        *f_style = style;
-    }
     return f;
 }
 
-const GlyphAtlas::Metrics& GlyphAtlas::metrics(int px, bool bold) {
-    const int key = px * 2 + (bold ? 1 : 0);
-    if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
-    TTF_Font* f = font_for(U'A', px, bold);
+const GlyphAtlas::Metrics& GlyphAtlas::metrics(int px) {
+    if (auto it = metrics_.find(px); it != metrics_.end()) return it->second;
+    TTF_Font* f = font_for(U'A', px);
     Metrics m{TTF_FontAscent(f), TTF_FontHeight(f), TTF_FontLineSkip(f)};
-    return metrics_.emplace(key, m).first->second;
-}
-
-float GlyphAtlas::ascent(int px, bool bold) {
-    return static_cast<float>(metrics(px, bold).ascent);
+    return metrics_.emplace(px, m).first->second;
 }
 
 const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
     const Key key{cp, px, bold};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     if (full_) return nullptr;
-    TTF_Font* f = font_for(cp, px, bold);
+    TTF_Font* f = font_for(cp, px);
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = px / 2;
@@ -377,7 +374,8 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
                             y1 = std::max(y1, y);
                         }
                 if (x1 >= x0) {
-                    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+                    const int smear = bold ? bold_smear(px) : 0;
+                    const int w = x1 - x0 + 1 + smear, h = y1 - y0 + 1;
                     int ax = 0, ay = 0;
                     if (!place(w, h, ax, ay)) {
                         full_ = true;
@@ -387,8 +385,14 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
                     }
                     std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * h);
                     for (int y = 0; y < h; ++y)
-                        for (int x = 0; x < w; ++x)
-                            texels[static_cast<std::size_t>(y) * w + x] = alpha(x0 + x, y0 + y);
+                        for (int x = 0; x < w; ++x) {
+                            // Bold: the strongest ink of the glyph laid `smear` times, a pixel
+                            // further right each time.
+                            std::uint8_t a = 0;
+                            for (int d = std::max(0, x - (x1 - x0)); d <= std::min(smear, x); ++d)
+                                a = std::max(a, alpha(x0 + x - d, y0 + y));
+                            texels[static_cast<std::size_t>(y) * w + x] = a;
+                        }
                     glBindTexture(GL_TEXTURE_2D, texture_);
                     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                     glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE,
@@ -400,6 +404,7 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
                     // The surface starts left of the pen when the glyph overhangs.
                     g.left = x0 + std::min(0, minx);
                     g.top = y0;
+                    g.advance += smear;
                     if (proportional_latin(f == font_ && fixed_latin_, cp)) {
                         // The rounded font is fixed-width: Latin letters get their own width
                         // back, so words do not fall apart ("N e r i").
@@ -421,7 +426,7 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
     TextBlock block;
     if (!font_) return block;
     px = std::clamp(px, 4, 512);
-    const Metrics& m = metrics(px, bold);
+    const Metrics& m = metrics(px);
     block.line_height = static_cast<float>(m.line_skip);
 
     struct Item {

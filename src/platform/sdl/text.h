@@ -79,7 +79,6 @@ public:
 
     GLuint texture() const { return texture_; }
     int size() const { return size_; }  // texels on a side; glyph rectangles are in texels
-    float ascent(int px, bool bold);
     std::size_t glyph_count() const { return glyphs_.size(); }
     std::size_t rasterised() const { return rasterised_; }
 
@@ -101,8 +100,9 @@ private:
         int ascent, height, line_skip;
     };
     const Glyph* glyph(char32_t cp, int px, bool bold);
-    _TTF_Font* font_for(char32_t cp, int px, bool bold);
-    const Metrics& metrics(int px, bool bold);
+    _TTF_Font* font_for(char32_t cp, int px);
+    // Bold and regular text share their line metrics.
+    const Metrics& metrics(int px);
     bool place(int w, int h, int& x, int& y);
 
     _TTF_Font* font_ = nullptr;
@@ -110,9 +110,7 @@ private:
     bool tried_fallback_ = false;
     bool fixed_latin_ = false;
     int font_px_ = -1;
-    int font_style_ = -1;
     int fallback_px_ = -1;
-    int fallback_style_ = -1;
     void allocate(int size);
 
     GLuint texture_ = 0;
