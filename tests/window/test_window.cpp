@@ -516,6 +516,39 @@ TEST_F(Window, LongTextThatMayShrinkStaysInsideItsRectangle) {
     }
 }
 
+// Bold text is heavier than regular, and a narrow letter keeps the gaps between its strokes:
+// the three stems of an "m" stay three at button sizes.
+TEST_F(Window, BoldTextIsHeavierAndKeepsTheGapsOfAnM) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    const float sizes[] = {26.0f, 42.0f, 104.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 40.0f + 300.0f * static_cast<float>(i);
+        label("regular", {40, y, 300, 140}, "m", Align::left, sizes[i]);
+        if (auto* bold = label("bold", {380, y, 300, 140}, "m", Align::left, sizes[i]).get<Label>())
+            bold->bold = true;
+    }
+    frames(1);
+    const Picture p = picture();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const float y = 40.0f + 300.0f * static_cast<float>(i);
+        const auto regular = p.bright({40, y, 300, 140}, 128);
+        const auto bold = p.bright({380, y, 300, 140}, 128);
+        ASSERT_GT(regular.count, 20);
+        EXPECT_GT(bold.count, regular.count * 11 / 10) << "bold is not heavier";
+        // Across the middle of the letter: ink, gap, ink, gap, ink.
+        const int row = (bold.y0 + bold.y1) / 2;
+        int stems = 0;
+        bool ink = false;
+        for (int x = bold.x0; x <= bold.x1; ++x) {
+            const bool now = p.at(x, row).luma() > 128;
+            if (now && !ink) ++stems;
+            ink = now;
+        }
+        EXPECT_EQ(stems, 3);
+    }
+}
+
 TEST_F(Window, AModelViewDrawsItsModelsInItsRectangleAndTheMainCameraDoesNot) {
     ASSERT_NO_FATAL_FAILURE(open());
     const Rect r{80, 120, 240, 320};
