@@ -9,6 +9,7 @@
 #include "extras/tuto_hint.h"
 #include "extras/tuto_shop1.h"
 #include "extras/tuto_shop2.h"
+#include "extras/tuto_wait.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/aquarium_templates.h"
@@ -159,7 +160,26 @@ void build_main_tutorial(Engine& e, haichi& h) {
         guide(e, "tuto9", {40, 766, 640, 136},
               {"エサを あげよう", "Time to feed", "1ぷんかん ポイントが 10ばいに なります",
                "For a minute, points come ten times as fast!"});
-    Object& feed_arrow = pointer(e, "tuto9y", {320, 922, kArrow, kArrow}, nullptr, "point_down");
+    Object& feed_arrows = node(e, "tuto9y", {0, 0, kScreenWidth, kScreenHeight});
+    Object& bowl = arrow(e, "tuto9y_bowl", {320, 922, kArrow, kArrow}, &feed_arrows, "point_down");
+    // Beside the "Feed now" ad over the resting bowl.
+    Object& now = arrow(e, "tuto9y_now", {466, 938, kArrow, kArrow}, &feed_arrows, "point_left");
+    feed_arrows.set_active(false);
+    auto& arrows_wait = feed_arrows.add<tuto_wait>();
+    arrows_wait.ready = {&bowl};
+    arrows_wait.waiting = {&now};
+    // The same card while the bowl still rests after a feed of an earlier, unfinished run.
+    const Lines resting{"エサは まだ おやすみ", "The bowl is resting",
+                        "まつか「すぐエサ」で いますぐ あげよう",
+                        "Wait, or press Feed now to feed at once."};
+    heading(e, "tuto9_wait_title", {24, 16, 592, 50}, feed, resting, 34.0f);
+    words(e, "tuto9_wait_text", {24, 66, 592, 60}, &feed, resting.body_jpn, resting.body_eng, 27.0f,
+          kText);
+    auto& card_wait = feed.add<tuto_wait>();
+    for (const char* n : {"tuto9_title", "tuto9_text"})
+        card_wait.ready.push_back(feed.find_descendant(n));
+    for (const char* n : {"tuto9_wait_title", "tuto9_wait_text"})
+        card_wait.waiting.push_back(feed.find_descendant(n));
 
     Card done = modal_card(e, "tuto10",
                            {"じゅんびは ばっちり！", "You're all set!",
@@ -184,7 +204,7 @@ void build_main_tutorial(Engine& e, haichi& h) {
     h.tuto8 = &push;
     h.tuto8y = &push_arrows;
     h.tuto9 = &feed;
-    h.tuto9y = &feed_arrow;
+    h.tuto9y = &feed_arrows;
     h.tuto10 = done.panel.panel;
 }
 

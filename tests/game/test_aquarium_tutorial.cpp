@@ -179,6 +179,34 @@ TEST_F(Tutorial, ATapAtStep7MovesTo8Once) {
     EXPECT_EQ(engine->active_scene(), "main_s");
 }
 
+TEST_F(Tutorial, TheFeedingStepShowsTheWayToFeedNowWhileTheBowlStillRests) {
+    // A feed from an earlier, unfinished run: its cooldown has most of two hours to go.
+    prefs->set_int("st_start01", 1);
+    prefs->set_int("timmer_on", 1);
+    prefs->set_int("t_timer_on", 1);
+    prefs->set_text("count_t", "60");
+    prefs->set_text("startDateTime", ticks_to_text(noon() - 600 * kTicksPerSecond));
+    start_in("main_s", 9);
+    controller().tuto9m();
+    wait(0.6);
+    EXPECT_TRUE(shown("tuto9"));
+    EXPECT_TRUE(shown("tuto9_wait_title"));
+    EXPECT_FALSE(shown("tuto9_title"));
+    EXPECT_TRUE(shown("tuto9y_now"));
+    EXPECT_FALSE(shown("tuto9y_bowl"));
+    EXPECT_TRUE(shown("bust2"));
+
+    controller().timmer_eff();  // the cooldown ends (the wait, or the ad)
+    frames(1);
+    EXPECT_TRUE(shown("tuto9_title"));
+    EXPECT_FALSE(shown("tuto9_wait_title"));
+    EXPECT_TRUE(shown("tuto9y_bowl"));
+    EXPECT_FALSE(shown("tuto9y_now"));
+    click("bust");
+    wait(0.6);
+    EXPECT_TRUE(shown("tuto10"));
+}
+
 TEST_F(Tutorial, TheEndSavesTheStepAndTheFirstJellyfishTogether) {
     start_in("main_s");
     bought_in_the_shop();

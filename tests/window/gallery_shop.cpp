@@ -116,6 +116,7 @@ struct GuideShot {
     int step;  // the guide's step while the picture is taken
     const char* name;
     std::vector<const char*> shown;
+    bool resting = false;  // the bowl still rests after a feed of an earlier run
 };
 
 const GuideShot kGuideShots[] = {
@@ -132,6 +133,7 @@ const GuideShot kGuideShots[] = {
     {"main_s", 8, "tuto8", {"tuto8", "tuto8y"}},
     {"main_s", 9, "tuto9", {"tuto9", "tuto9y"}},
     {"main_s", 9, "tuto10", {"tuto10"}},
+    {"main_s", 9, "tuto9_resting", {"tuto9", "tuto9y"}, true},
 };
 
 bool shoot_guide(const std::string& out, bool japanese, const std::string& only) {
@@ -151,6 +153,13 @@ bool shoot_guide(const std::string& out, bool japanese, const std::string& only)
         s.placement(1, 1) = g.step >= 7 ? catalogue::placement_of_tank(0) : catalogue::kInStorage;
         s.sui_max[1] = g.step >= 7 ? 1 : 0;
         s.score_point = 512;
+        if (g.resting) {
+            Prefs& p = game.prefs();
+            p.set_int(keys::timmer_on, 1);
+            p.set_int(keys::t_timer_on, 1);
+            p.set_text(keys::startDateTime,
+                       ticks_to_text(e.device().clock->now() - 600 * kTicksPerSecond));
+        }
         e.load_scene_now(g.scene);
         // The scene's own guide steps right away; the pictures show their cards themselves.
         s.tutorial = g.step;
