@@ -197,6 +197,7 @@ void FrameRenderer::shutdown() {
     destroy_target(offscreen_);
     destroy_target(capture_);
     destroy_target(background_);
+    destroy_target(backdrop_picture_);
     ready_ = false;
     frame_drawn_ = false;
 }
@@ -493,13 +494,17 @@ bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8
 // The 3D view
 
 void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float time) {
-    // Soft light all over, moving slowly: drawn at half size, made again only at the refresh
-    // rate (or when it or the view changes), and scaled up with dithering every frame.
+    // Soft light all over, moving slowly. Made at the refresh rate (or when it or the view
+    // changes): drawn at half size, then scaled up with dithering into a picture of the view's
+    // size. Every frame copies that picture in as it is.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int w = std::max(1, viewport[2] / 2), h = std::max(1, viewport[3] / 2);
-    const bool resized = !background_.fbo || background_.w != w || background_.h != h;
-    ensure_target(background_, w, h, false);
+    const int w = std::max(1, viewport[2]), h = std::max(1, viewport[3]);
+    const bool resized = !background_.fbo || background_.w != std::max(1, w / 2) ||
+                         background_.h != std::max(1, h / 2) || backdrop_picture_.w != w ||
+                         backdrop_picture_.h != h;
+    ensure_target(background_, std::max(1, w / 2), std::max(1, h / 2), false);
+    ensure_target(backdrop_picture_, w, h, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     const BackdropDrawn drawn{&g, tint, time};
@@ -509,17 +514,36 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
         glViewport(0, 0, background_.w, background_.h);
         backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
-        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        ++stats_.draw_calls;
+        glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
+        glViewport(0, 0, w, h);
+        copy_pass(background_.color);
+        stats_.draw_calls += 2;
     }
+    if (samples_ == 0) {
+        // A copy of the same size and no filtering: the driver's plainest path.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_picture_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
+        glBlitFramebuffer(0, 0, w, h, viewport[0], viewport[1], viewport[0] + w,
+                          viewport[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    } else {
+        // Into a multisampled target only a draw copies.
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+        glViewport(viewport[0], viewport[1], w, h);
+        copy_pass(backdrop_picture_.color);
+    }
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    ++stats_.draw_calls;
+}
+
+// The copy program over the whole viewport: `texture` scaled to it, with dithering.
+void FrameRenderer::copy_pass(GLuint texture) {
     glUseProgram(copy_program_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, background_.color);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(copy_texture_, 0);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.draw_calls;
 }
 
 void FrameRenderer::collect(const std::vector<Model*>& models, const View& v,

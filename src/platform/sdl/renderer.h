@@ -144,6 +144,7 @@ private:
     GpuMesh* mesh_for(MeshId id);
     void gather(Engine& engine, Scene& scene) const;
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
+    void copy_pass(GLuint texture);
     void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
     void ensure_quad_indices(std::size_t quads);
 
@@ -224,6 +225,7 @@ private:
     GLenum offscreen_format_ = 0;
     Target capture_;     // the logical screen, for captures
     Target background_;  // the background, at half size
+    Target backdrop_picture_;  // the background scaled up and dithered, at the view's size
     // What the background's picture shows, to make it again only when that moves on.
     struct BackdropDrawn {
         const Backdrop* backdrop = nullptr;
