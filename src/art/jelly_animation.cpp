@@ -45,6 +45,8 @@ const Camera* JellyAnimation::main_camera() {
 }
 
 void JellyAnimation::on_late_frame() {
+    // Headless, nobody sees the pulse, the trailing threads or the halo.
+    if (!engine().drawn()) return;
     if (!model_) model_ = object().get<Model>();
     if (!model_) return;
     Model& m = *model_;

@@ -1,7 +1,7 @@
 // What makes a jellyfish look alive, worked out every frame after the game has moved it and
 // written onto its model as plain numbers: the bell's pulse (from the nearest Animator's phase),
 // how far its tentacles trail behind its motion, the far model while it is small on the screen,
-// and the halo of light around it that brightens as it pulses.
+// and the halo of light around it that brightens as it pulses. Only while the frames are drawn.
 #pragma once
 
 #include <cstdint>

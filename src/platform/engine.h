@@ -448,6 +448,9 @@ public:
     InputSystem* input_system() const { return input_; }
     void set_input_system(InputSystem* i) { input_ = i; }
     void set_renderer(Renderer* r) { renderer_ = r; }
+    // Whether anything draws the frames (a window's renderer is set). Work done only for the
+    // picture can be left out when nothing does.
+    bool drawn() const { return renderer_ != nullptr; }
     void dispatch_trigger_enter(Object& self, Object& other);
     void pause(bool paused);
     bool paused() const { return paused_; }

@@ -370,5 +370,50 @@ TEST_F(EngineTest, PerFrameHooksReachOverridesInBasesAndKeepCreationOrder) {
     EXPECT_EQ(calls.line(), "step a.frame d.frame private.frame late");
 }
 
+// Objects destroyed here and there among many leave the rest, their hooks and their order as
+// they were: the first and the last made, neighbours, one with no hooks, a whole family.
+TEST_F(EngineTest, DestroyingSomeOfManyKeepsTheRestInCreationOrder) {
+    struct Ticks : Component {
+        Calls* calls = nullptr;
+        std::string id;
+        void on_frame() override { calls->add(id); }
+        void on_physics_step() override { calls->add(id + "s"); }
+    };
+    struct Quiet : Component {};
+    std::vector<Object*> made;
+    std::vector<std::string> steps, frames;
+    const std::set<int> doomed = {0, 3, 4, 7, 10, 11, 12, 19};
+    const auto ticks = [&](Object& o, const std::string& id, bool lives) {
+        Ticks& t = o.add<Ticks>();
+        t.calls = &calls;
+        t.id = id;
+        if (!lives) return;
+        steps.push_back(id + "s");
+        frames.push_back(id);
+    };
+    for (int i = 0; i < 20; ++i) {
+        Object& o = engine.create("o" + std::to_string(i));
+        const bool lives = doomed.count(i) == 0;
+        if (i % 5 == 2) {  // a family, and a component with no hooks among the rest
+            o.add<Quiet>();
+            ticks(engine.create("c" + std::to_string(i), &o), "c" + std::to_string(i), lives);
+        }
+        ticks(o, std::to_string(i), lives);
+        made.push_back(&o);
+    }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        made[static_cast<std::size_t>(*it)]->destroy();
+    engine.frame(0.0);  // torn down at the end of this frame
+    calls.clear();
+    engine.frame(0.02);
+    std::vector<std::string> expected = steps;
+    expected.insert(expected.end(), frames.begin(), frames.end());
+    EXPECT_EQ(calls.items, expected);
+    EXPECT_EQ(engine.find("o0"), nullptr);
+    EXPECT_EQ(engine.find("c7"), nullptr);
+    EXPECT_EQ(engine.find("o18"), made[18]);
+    EXPECT_EQ(engine.all_objects().size(), 20u + 4u - doomed.size() - 2u);
+}
+
 }  // namespace
 }  // namespace nl::testing

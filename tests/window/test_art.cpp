@@ -239,6 +239,7 @@ protected:
         auto& c = cam.add<Camera>();
         c.main = true;
         c.fov_y_degrees = 40.0f;
+        engine.set_renderer(&screen);
     }
     Model& jelly(int kind, Vec3 at) {
         Object& o = engine.create("jelly");
@@ -252,6 +253,10 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.frame(1.0 / 60.0);
     }
+    // Frames that are drawn, as in a window.
+    struct Screen : Renderer {
+        void render() override {}
+    } screen;
     std::unique_ptr<Prefs> prefs = make_memory_prefs();
     ManualClock clock;
     Log log;
@@ -303,6 +308,16 @@ TEST_F(JellyAlive, ItsThreadsTrailBehindItsMotionAndItsHaloPulsesWithTheBell) {
     m.object().set_active(true);
     frames(1);
     EXPECT_EQ(Vec3(m.motion.y, m.motion.z, m.motion.w), Vec3(0.0f));
+}
+
+TEST_F(JellyAlive, WithNothingDrawingTheFramesItsLookIsLeftAlone) {
+    engine.set_renderer(nullptr);
+    Model& m = jelly(1, Vec3(0.0f, 0.0f, 120.0f));
+    // Far off, a drawn frame would give it its far model and a halo.
+    frames(3);
+    EXPECT_EQ(m.mesh, jelly_mesh(1));
+    EXPECT_EQ(m.motion, Vec4(0.0f));
+    EXPECT_EQ(m.halo.size, 0.0f);
 }
 
 }  // namespace

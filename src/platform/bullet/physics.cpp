@@ -534,13 +534,19 @@ void BulletWorld::pull_pose(BulletEntry& e) {
 }
 
 void BulletWorld::report_triggers() {
-    // Bullet found its contacts at the poses before the move; triggers look at the new ones.
-    world_->updateAabbs();
+    const auto live_trigger = [](const std::unique_ptr<BulletEntry>& e) {
+        return e->bt && e->trigger && !e->object->destroying();
+    };
     std::vector<Contact> now;
-    for (auto& e : entries_) {
-        if (!e->bt || !e->trigger || e->object->destroying()) continue;
-        TriggerQuery q(*e, now);
-        world_->contactTest(e->bt.get(), q);
+    // Most steps have no trigger in the world (the push zones show for a moment after a press).
+    if (std::any_of(entries_.begin(), entries_.end(), live_trigger)) {
+        // Bullet found its contacts at the poses before the move; triggers look at the new ones.
+        world_->updateAabbs();
+        for (auto& e : entries_) {
+            if (!live_trigger(e)) continue;
+            TriggerQuery q(*e, now);
+            world_->contactTest(e->bt.get(), q);
+        }
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());

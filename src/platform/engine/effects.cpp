@@ -140,6 +140,13 @@ void ParticleSystem::on_frame() {
         }
         if (!loop && elapsed_ >= duration) emitting_ = false;
     }
+    if (!engine().drawn()) {
+        // With nothing drawing them, only how long they live counts (is_playing).
+        for (Particle& p : particles_)
+            p.age += dt;
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+        return;
+    }
     const Vec3 g(0.0f, -9.81f * gravity_modifier, 0.0f);
     const float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
     for (Particle& p : particles_) {

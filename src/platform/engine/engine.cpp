@@ -571,6 +571,34 @@ void Engine::destroy_now(Object& o) {
     o.active_in_hierarchy_ = false;
 }
 
+namespace {
+
+// Takes the items of `gone` out of `list`, both sorted by `key` (a creation number): each is
+// found by a binary search, and the list is closed up once, from the first it loses.
+template <class List, class Gone, class Key>
+void drop_in_order(List& list, const Gone& gone, Key key) {
+    std::vector<std::size_t> at;
+    for (const auto& g : gone) {
+        const auto it = std::lower_bound(list.begin(), list.end(), key(g),
+                                         [&](const auto& e, auto k) { return key(e) < k; });
+        if (it != list.end() && key(*it) == key(g))
+            at.push_back(static_cast<std::size_t>(it - list.begin()));
+    }
+    if (at.empty()) return;
+    std::size_t write = at.front();
+    std::size_t next = 0;
+    for (std::size_t read = at.front(); read < list.size(); ++read) {
+        if (next < at.size() && read == at[next]) {
+            ++next;
+            continue;
+        }
+        list[write++] = std::move(list[read]);
+    }
+    list.resize(write);
+}
+
+}  // namespace
+
 void Engine::destroy_marked() {
     // Re-entered from an on_destroy (a scene load, say): the outer pass picks up the new marks.
     if (!any_destroy_ || tearing_down_) return;
@@ -597,26 +625,30 @@ void Engine::destroy_marked() {
             sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         }
     }
-    // The lists hold thousands of components and lose a few: the doomed ones are looked up by
-    // address, without visiting every component's object.
+    // The lists hold thousands of components and lose a few. The component lists and the
+    // objects keep creation order, so the doomed ones are found by their creation numbers.
     std::vector<Component*> doomed_components;
     for (Object* o : doomed)
-        for (const auto& c : o->components_) doomed_components.push_back(c.get());
-    std::sort(doomed_components.begin(), doomed_components.end());
-    const auto gone = [&doomed_components](Component* c) {
-        return std::binary_search(doomed_components.begin(), doomed_components.end(), c);
+        for (const auto& c : o->components_)
+            doomed_components.push_back(c.get());
+    std::sort(doomed_components.begin(), doomed_components.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    const auto order = [](const Component* c) { return c->order_; };
+    drop_in_order(components_, doomed_components, order);
+    drop_in_order(frame_hooks_, doomed_components, order);
+    drop_in_order(late_frame_hooks_, doomed_components, order);
+    drop_in_order(physics_hooks_, doomed_components, order);
+    std::vector<Component*> by_address = doomed_components;
+    std::sort(by_address.begin(), by_address.end());
+    const auto gone = [&by_address](Component* c) {
+        return std::binary_search(by_address.begin(), by_address.end(), c);
     };
-    std::erase_if(components_, gone);
-    std::erase_if(frame_hooks_, gone);
-    std::erase_if(late_frame_hooks_, gone);
-    std::erase_if(physics_hooks_, gone);
     std::erase_if(start_queue_, gone);
     std::erase_if(wake_queue_, [](Object* o) { return o->destroying_; });
     std::erase_if(pending_, [&](const Pending& p) { return gone(p.owner); });
-    std::sort(doomed.begin(), doomed.end());
-    std::erase_if(objects_, [&doomed](const std::unique_ptr<Object>& o) {
-        return std::binary_search(doomed.begin(), doomed.end(), o.get());
-    });
+    std::sort(doomed.begin(), doomed.end(), [](Object* a, Object* b) { return a->id_ < b->id_; });
+    const auto id = [](const auto& o) { return o->id_; };
+    drop_in_order(objects_, doomed, id);
 }
 
 void Engine::register_scene(std::string name, SceneBuilder build) {

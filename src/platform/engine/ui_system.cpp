@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/ui.h"
 
@@ -44,17 +45,17 @@ void collect(Object& o, std::vector<UiRect*>& out) {
 }  // namespace
 
 std::vector<UiRect*> UiSystem::draw_list() const {
-    std::vector<Object*> roots;
+    // Each root's layer looked up once, not at every comparison of the sort.
+    std::vector<std::pair<int, Object*>> roots;
     for (Object* o : engine_.all_objects())
-        if (!o->parent()) roots.push_back(o);
-    const auto layer = [](const Object* o) {
-        const UiRect* r = o->get<UiRect>();
-        return r ? r->layer : 0;
-    };
+        if (!o->parent()) {
+            const UiRect* r = o->get<UiRect>();
+            roots.emplace_back(r ? r->layer : 0, o);
+        }
     std::stable_sort(roots.begin(), roots.end(),
-                     [&](const Object* a, const Object* b) { return layer(a) < layer(b); });
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<UiRect*> out;
-    for (Object* o : roots)
+    for (const auto& [layer, o] : roots)
         collect(*o, out);
     return out;
 }
