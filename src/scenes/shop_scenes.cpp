@@ -15,6 +15,7 @@
 #include "shop/f_name_s.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
+#include "shop/label_refresh.h"
 #include "shop/owned_names.h"
 #include "shop/push_ui.h"
 #include "shop/push_ui2.h"
@@ -176,9 +177,12 @@ void build_shop_main(Engine& e) {
                         "タップや エサで ポイントを ためよう", "Tap and feed to earn more.", "coin");
     Panel sure = modal(e, "sui_kaku", {80, 430, 560, 420});
     title(e, "sui_kaku_title", *sure.card, "すいそうを かいますか？", "Buy a new tank?");
-    tank_picture(e, "sui_kaku_icon", {220, 92, 120, 112}, sure.card, 0);
-    line(e, "sui_kaku_text", *sure.card, 206, 80, "あたらしい すいそうで もっと くらげを かえます",
-         "A new tank holds more jellyfish.");
+    sure.panel->add<label_refresh>();
+    tank_picture(e, "sui_kaku_icon", {50, 104, 150, 150}, sure.card, 0);
+    words(e, "sui_kaku_text", {220, 104, 300, 80}, sure.card,
+          "あたらしい すいそうで もっと くらげを かえます", "A new tank holds more jellyfish.",
+          26.0f, kSoftText);
+    price_tag(e, "sui_kaku_price", {220, 194, 300, 64}, sure.card, "l_sui_k");
     Panel got = result(e, "sui_kounyu", "すいそうが ふえた！", "A new tank is yours!",
                        "やじるしで すいそうを きりかえられます", "Step between tanks with the arrows.",
                        "tank");
@@ -238,6 +242,7 @@ void build_shop_kurage(Engine& e) {
         open.k1_panel = ask.panel;
         numbers(e, "kura_kaku_name" + str(k), {40, 26, 560, 64}, ask.card, "name_j" + str(k),
                 "name_e" + str(k), 42.0f, kGold);
+        ask.panel->add<label_refresh>();
         auto& owned = ask.panel->add<owned_names>();
         owned.kind = k;
         owned.picture = &kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card,

@@ -134,7 +134,10 @@ void title(Engine& e, const std::string& name, Object& card, std::string_view jp
     const float w = ui_rect(card).rect.w;
     Object& t = words(e, name, {96, 26, w - 192, 64}, &card, jpn, eng, 40.0f, kGold);
     for (Object* ch : t.children())
-        if (auto* l = ch->get<Label>()) l->bold = true;
+        if (auto* l = ch->get<Label>()) {
+            l->bold = true;
+            l->shrink_to_fit = true;  // a long one keeps to its band over the card
+        }
 }
 
 void owned_count(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
@@ -168,11 +171,15 @@ Object& pill(Engine& e, const std::string& name, Rect r, Object* parent, std::st
         left = 22 + s;
     }
     const float px = std::min(28.0f, r.h * 0.36f);
-    Object& w = words(e, name + "_text", {left, 0, r.w - left, r.h}, &b, jpn, eng, px, kInk);
+    // Clear of the plate's rounded end; a long text is drawn smaller, not over the edge.
+    const float pad = std::min(14.0f, r.h * 0.2f);
+    Object& w = words(e, name + "_text", {left, 0, r.w - left - pad, r.h}, &b, jpn, eng, px,
+                      kInk);
     for (Object* ch : w.children())
         if (auto* l = ch->get<Label>()) {
             l->bold = true;
             l->shadow = false;
+            l->shrink_to_fit = true;
         }
     return b;
 }

@@ -300,6 +300,22 @@ TEST_F(Shop, ATankIsBoughtOnceWhateverTheTapsOnItsConfirmation) {
     EXPECT_TRUE(shown("sui_kounyu"));
 }
 
+TEST_F(Shop, TheTankConfirmationShowsThePriceOfTheNextTankAfterAPurchase) {
+    prefs->set_int("score_point", 100000);
+    enter("shop_main");
+    auto asked = [&] {
+        return find("sui_kaku")->find_descendant("l_sui_k")->get<Label>()->text;
+    };
+    click("suisou_buy");
+    EXPECT_EQ(asked(), "10000");
+    click_in("sui_kaku", "s_y");
+    frames(30);
+    click_in("sui_kounyu", "retun2");
+    frames(40);
+    click("suisou_buy");
+    EXPECT_EQ(asked(), "20000");
+}
+
 TEST_F(Shop, TooFewPointsForATankShowThatWindow) {
     prefs->set_int("score_point", 9999);
     enter("shop_main");
@@ -545,6 +561,8 @@ TEST_F(Shop, AJellyfishBoughtDuringTheVisitIsListedTheNextTimeItsConfirmationOpe
     click("kura2");
     listed(true, false);
     EXPECT_EQ(text_of("name_2_1"), "くらら");
+    // Its owned count too, which shares its name with the card's.
+    EXPECT_EQ(find("kura_kaku2")->find_descendant("k_s2")->get<Label>()->text, "1");
 }
 
 TEST_F(Shop, RenamingSavesTheNameAndUpdatesItsLabelAtOnce) {
