@@ -31,3 +31,10 @@ target_link_libraries(tank_alive PRIVATE nl_app nl_scenes nl_art nl_warnings)
 # Every clip rendered to WAV for listening and sox, with its render time per second of sound.
 add_executable(render_sounds render_sounds.cpp)
 target_link_libraries(render_sounds PRIVATE nl_art nl_warnings)
+# The shops' live pictures: the jellyfish shop and the roster with and without them.
+if(TARGET nl_sdl AND TARGET nl_scenes)
+  add_executable(bench_window_shop bench_window_shop.cpp)
+  target_link_libraries(bench_window_shop PRIVATE nl_app nl_scenes PkgConfig::NL_BENCH_SDL
+    nl_warnings)
+  target_include_directories(bench_window_shop PRIVATE ${PROJECT_SOURCE_DIR}/tests/window)
+endif()

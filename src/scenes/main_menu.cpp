@@ -11,6 +11,7 @@
 #include "scenes/share_button.h"
 #include "scenes/skin.h"
 #include "scenes/sound_panels.h"
+#include "shop/backdrop_mark.h"
 #include "shop/f_name.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
@@ -255,6 +256,7 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
     title(e, "bg_panel_title", *bgs.card, "はいけいを えらぶ", "Choose a backdrop");
     close_button(e, "bg_retun", *bgs.card).config = bgs.panel;
     auto& locks = bgs.panel->add<bg_hyouji>();
+    auto& now = bgs.panel->add<backdrop_mark>();
     for (int b = 0; b < catalogue::kBackgrounds; ++b) {
         const Rect cell{30.0f + 310.0f * static_cast<float>(b % 2),
                         120.0f + 230.0f * static_cast<float>(b / 2), 290, 210};
@@ -268,6 +270,9 @@ void build_main_menu(Engine& e, haichi& h, Object& top) {
             numbers(e, name + "_name", {0, 150, 290, 50}, &c, "name_bg_j" + str(b + 1),
                     "name_bg_e" + str(b + 1), 28.0f, owned ? kText : kGrey);
             if (owned) {
+                Object& mark = node(e, name + "_now", {226, 4, 56, 56}, &c);
+                mark.add<Image>(ImageStyle::round_button, kMint).icon = art::icons::check;
+                now.marks[static_cast<std::size_t>(b)] = &mark;
                 ui_rect(c).hit_target = true;
                 c.add<Button>();
                 auto& pick = c.add<push_ui>();

@@ -335,6 +335,19 @@ TEST_F(Shop, TheFirstBackdropChoiceGivesTheDefault) {
     EXPECT_FALSE(shown("bg04"));
 }
 
+TEST_F(Shop, TheBackdropChooserMarksTheBackdropOfTheShownTank) {
+    prefs->set_int("bg2", 1);
+    enter("main_s");
+    show("bg_panel");
+    EXPECT_TRUE(shown("kbg_1_now"));
+    EXPECT_FALSE(shown("kbg_3_now"));
+    click_in("bg_panel", "kbg_3");
+    frames(40);
+    show("bg_panel");
+    EXPECT_FALSE(shown("kbg_1_now"));
+    EXPECT_TRUE(shown("kbg_3_now"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The roster
 
