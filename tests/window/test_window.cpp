@@ -488,6 +488,23 @@ TEST_F(Window, LabelsAlignWrapAndShowJapanese) {
     EXPECT_LE(wrapped.x1, 560 + 2);
 }
 
+TEST_F(Window, JapaneseWrapsAtTheSpacesBetweenItsWords) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    std::string note, error;
+    GlyphAtlas atlas;
+    ASSERT_TRUE(atlas.open(find_japanese_font("", note), error)) << error;
+    // Twelve characters, a space, then two more words: too long by a fifth for one line.
+    const std::string text = "メニューの「くらげ」から すいそうに いれてね";
+    const TextBlock one = atlas.layout(text, 28, false, 0.0f);
+    const TextBlock two = atlas.layout(text, 28, false, one.width * 0.8f);
+    ASSERT_EQ(two.line_starts.size(), 2u);
+    EXPECT_EQ(two.line_starts[1], 12u) << "the first line ends at the space";
+    // With no space in reach it breaks between characters, as Japanese may.
+    const TextBlock narrow = atlas.layout(text, 28, false, one.width * 0.3f);
+    EXPECT_GE(narrow.line_starts.size(), 4u);
+    EXPECT_LE(narrow.width, one.width * 0.3f + 1.0f);
+}
+
 TEST_F(Window, LongTextThatMayShrinkStaysInsideItsRectangle) {
     ASSERT_NO_FATAL_FAILURE(open());
     struct Case {

@@ -212,7 +212,9 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL_ttf counts its starts: each atlas starts it and stops it once, so that closing one
+    // atlas leaves the font engine to the others.
+    if (TTF_Init() != 0) {
         error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
         return false;
     }
@@ -436,6 +438,7 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
     std::vector<std::vector<Item>> lines(1);
     float pen = 0.0f;
     std::size_t break_at = 0;  // 0: no break opportunity on this line
+    std::size_t space_at = 0;  // just after the line's last space, 0: none
     auto width_of = [](const std::vector<Item>& line, std::size_t from, std::size_t to) {
         float w = 0.0f;
         for (std::size_t i = from; i < to; ++i)
@@ -447,7 +450,7 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
         if (cp == U'\n') {
             lines.emplace_back();
             pen = 0.0f;
-            break_at = 0;
+            break_at = space_at = 0;
             continue;
         }
         const Glyph* g = glyph(cp, px, bold);
@@ -456,19 +459,29 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
             !lines.back().empty() && cp != U' ') {
             std::vector<Item>& line = lines.back();
             std::vector<Item> next;
-            if (break_at > 0 && break_at < line.size()) {
-                next.assign(line.begin() + static_cast<std::ptrdiff_t>(break_at), line.end());
-                line.resize(break_at);
+            // Japanese may break between any two characters, but where the text spaces its
+            // words the line breaks at a space, unless that leaves the line less than half full.
+            std::size_t at = break_at;
+            if (space_at > 0 && width_of(line, 0, space_at) >= max_width * 0.5f) at = space_at;
+            if (at > 0 && at < line.size()) {
+                next.assign(line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
+                line.resize(at);
             }
             lines.push_back(std::move(next));
             pen = width_of(lines.back(), 0, lines.back().size());
-            break_at = 0;
+            // What moved to the new line keeps its own break opportunities.
+            break_at = space_at = 0;
+            const std::vector<Item>& moved = lines.back();
+            for (std::size_t i = 1; i < moved.size(); ++i) {
+                if (is_cjk(moved[i].cp) && !no_break_before(moved[i].cp)) break_at = i;
+                if (moved[i - 1].cp == U' ') break_at = space_at = i;
+            }
         }
         std::vector<Item>& line = lines.back();
         if (is_cjk(cp) && !line.empty() && !no_break_before(cp)) break_at = line.size();
         line.push_back({g, cp});
         pen += static_cast<float>(g->advance);
-        if (cp == U' ') break_at = line.size();
+        if (cp == U' ') break_at = space_at = line.size();
     }
 
     float y = 0.0f;
