@@ -34,6 +34,7 @@ Rect rect_of(const Object& o) {
 }  // namespace
 
 void JellyPortrait::on_late_frame() {
+    if (!engine().drawn()) return;  // only the picture moves
     auto* m = object().get<Model>();
     if (!m) return;
     const JellyLook& look = jelly_look(kind_);
