@@ -12,6 +12,7 @@
 #include "scenes/skin.h"
 #include "scenes/sound_panels.h"
 #include "scenes/tutorial_panels.h"
+#include "shop/bought_kind.h"
 #include "shop/f_name_s.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
@@ -318,6 +319,11 @@ void build_shop_kurage(Engine& e) {
     Panel done = result(e, "kura_kounyu", "くらげを てにいれた！", "A new jellyfish is yours!",
                         "メニューの「くらげ」から すいそうに いれてね",
                         "Put it into a tank from Menu, Jellyfish.", "jelly");
+    auto& bought = done.panel->add<bought_kind>();
+    bought.icon = done.card->find_descendant("kura_kounyu_icon");
+    for (int k = 1; k <= catalogue::kKinds; ++k)
+        bought.pictures[static_cast<std::size_t>(k)] =
+            &kind_picture(e, "kura_kounyu_pic" + str(k), {220, 84, 120, 112}, done.card, k, true);
 
     push_ui& named = button(e, "ok_name", {160, 300, 280, 92}, entry.card, "けってい", "OK", kMint);
     named.k_o_pane = entry.panel;

@@ -569,6 +569,10 @@ TEST_F(Shop, AJellyfishBoughtDuringTheVisitIsListedTheNextTimeItsConfirmationOpe
     find("name_in")->find_descendant("name_input")->get<TextInput>()->text = "くらら";
     click("ok_name");
     frames(30);
+    // The result window shows the kind just bought.
+    EXPECT_TRUE(shown("kura_kounyu_pic2"));
+    EXPECT_FALSE(shown("kura_kounyu_pic1"));
+    EXPECT_FALSE(shown("kura_kounyu_icon"));
     click("retun_kou");
     frames(40);
     click("kura2");
