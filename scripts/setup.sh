@@ -12,6 +12,7 @@ packages=(
   fonts-motoya-l-maruberi
   libgl1-mesa-dri libegl1 libgles2 libegl-mesa0
   xvfb xauth
+  xdg-utils
   clang-14 libclang-rt-14-dev
 )
 

@@ -14,8 +14,9 @@ using namespace skin;
 Object& build_capture_button(Engine& e, haichi& h, Object& layer) {
     auto& shooter = h.object().add<CaptureAndShareImage>();
     shooter.haichi_ = &h;
-    // Low in the middle, where a thumb rests, clear of the way back at the right.
-    Object& b = node(e, "cap_b", {300, 1150, 120, 120}, &layer, true);
+    // Low in the middle, where a thumb rests, level with the way back at the right and clear of
+    // the ad banner under them.
+    Object& b = node(e, "cap_b", {300, 1055, 120, 120}, &layer, true);
     b.add<Image>(ImageStyle::round_button, kYellow).icon = art::icons::camera;
     b.add<Button>();
     auto& press = b.add<cap_b>();
