@@ -10,18 +10,34 @@ void keisan(int kou, Object* ac, Object* dac) {
     if (dac) dac->set_active(kou == 0);
 }
 
+namespace {
+// Each pair whose count differs from the one last applied; all of them when `all`.
+template <std::size_t N>
+void apply(const std::array<int, N>& counts, std::array<int, N>& applied,
+           const std::array<Object*, N>& owned, const std::array<Object*, N>& not_owned,
+           bool all) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (!all && counts[i] == applied[i]) continue;
+        applied[i] = counts[i];
+        keisan(counts[i], owned[i], not_owned[i]);
+    }
+}
+}  // namespace
+
 void k_k_hyouji::on_create() {
-    score* s = score::find(engine());
-    if (!s) return;
-    for (std::size_t k = 1; k <= 8; ++k)
-        keisan(s->k_syoji[k], owned[k], not_owned[k]);
+    if (const score* s = score::find(engine())) apply(s->k_syoji, applied_, owned, not_owned, true);
+}
+
+void k_k_hyouji::on_frame() {
+    if (const score* s = score::find(engine())) apply(s->k_syoji, applied_, owned, not_owned, false);
 }
 
 void bg_hyouji::on_create() {
-    score* s = score::find(engine());
-    if (!s) return;
-    for (std::size_t b = 1; b <= 7; ++b)
-        keisan(s->bg[b], owned[b], not_owned[b]);
+    if (const score* s = score::find(engine())) apply(s->bg, applied_, owned, not_owned, true);
+}
+
+void bg_hyouji::on_frame() {
+    if (const score* s = score::find(engine())) apply(s->bg, applied_, owned, not_owned, false);
 }
 
 }  // namespace nl

@@ -1,7 +1,8 @@
 // Owned or not-owned pictures: for each pair, the first object shows while the count is 1 or
 // more, the second while it is 0. `k_k_hyouji` pairs the eight jellyfish kinds with their owned
-// counts, `bg_hyouji` the seven backgrounds for sale with their owned flags. Both apply once,
-// when their object first becomes active.
+// counts, `bg_hyouji` the seven backgrounds for sale with their owned flags. Both apply when
+// their object first becomes active, and again when a count changes while it is shown (a
+// purchase in the shop itself), so a card never shows the silhouette of what the player owns.
 #pragma once
 
 #include <array>
@@ -22,6 +23,10 @@ public:
     std::array<Object*, 9> not_owned{};
 
     void on_create() override;
+    void on_frame() override;
+
+private:
+    std::array<int, 9> applied_{};
 };
 
 class bg_hyouji : public Component {
@@ -30,6 +35,10 @@ public:
     std::array<Object*, 8> not_owned{};
 
     void on_create() override;
+    void on_frame() override;
+
+private:
+    std::array<int, 8> applied_{};
 };
 
 }  // namespace nl

@@ -179,6 +179,9 @@ TEST_F(Shop, AJellyfishCostsExactlyItsPrice) {
         EXPECT_EQ(shown("kura_name"), bought);
         EXPECT_EQ(shown("kura_tarinai"), !bought);
         EXPECT_FALSE(shown("kura_kaku1"));
+        // The card shows the kind itself once one is owned, not its silhouette.
+        EXPECT_EQ(shown("kura_pic1"), bought);
+        EXPECT_EQ(shown("kura_pic_n1"), !bought);
         stop();
     }
 }
