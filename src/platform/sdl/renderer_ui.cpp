@@ -47,8 +47,9 @@ void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius,
     };
     const float x0 = cx - hw - m, y0 = cy - hh - m, x1 = cx + hw + m, y1 = cy + hh + m;
     // Well inside the edge (past the soft falloff, the border and a pixel's smoothing) every
-    // pixel is the plain colour: that part is drawn without working out the edge. The band
-    // between the rounded corners, across the box's longer side, is the most of it.
+    // pixel is the plain colour: that part is drawn without working out the edge. The largest
+    // rectangle there: the band between the rounded corners across the box or down it, or the
+    // one whose corners touch the corners' rounding from inside (a round button's square).
     const float inset = soft + border + 3.0f / scale_;
     const float corner = std::max(radius, inset);
     float ix = hw - inset, iy = hh - corner;  // the band across the box
@@ -56,7 +57,14 @@ void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius,
         ix = hw - corner;  // the band down it
         iy = hh - inset;
     }
-    if (clip_right < hw || ix * iy < kUiSplitArea) {
+    if (radius > inset) {
+        const float in = radius - (radius - inset) * 0.70710678f;
+        if ((hw - in) * (hh - in) > ix * iy) {
+            ix = hw - in;
+            iy = hh - in;
+        }
+    }
+    if (clip_right < hw || ix <= 0.0f || iy <= 0.0f || ix * iy < kUiSplitArea) {
         piece(x0, y0, x1, y1, kUiBoxEdge);
         return;
     }
