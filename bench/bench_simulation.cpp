@@ -21,7 +21,7 @@
 
 #include "app/script.h"
 #include "aquarium_rig.h"
-#include "scenes/scenes.h"
+#include "app/game_hooks.h"
 
 namespace {
 
@@ -99,12 +99,7 @@ int main(int argc, char** argv) {
     const int secs = argc > 1 ? std::max(10, std::atoi(argv[1])) : 124;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-    nl::GameHooks hooks;
-    hooks.register_scenes = nl::register_game_scenes;
-    hooks.fields = nl::game_fields;
-    hooks.reset_class_state = nl::reset_game_class_state;
-    hooks.display_japanese = nl::game_speaks_japanese;
-    hooks.register_clips = nl::register_game_clips;
+    const nl::GameHooks hooks = nl::game_hooks();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("nerilune-bench-sim-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

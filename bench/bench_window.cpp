@@ -28,7 +28,7 @@
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "scenes/scenes.h"
+#include "app/game_hooks.h"
 
 #include "game_in_window.h"
 #include "window_bench.h"
@@ -97,15 +97,7 @@ int run_start() {
     setup.make_audio = [&log] {
         return nl::open_sdl_audio([&log](const std::string& note) { log.write(note); });
     };
-    nl::GameHooks hooks;
-    hooks.register_scenes = nl::register_game_scenes;
-    hooks.register_looks = nl::register_game_looks;
-    hooks.fields = nl::game_fields;
-    hooks.reset_class_state = nl::reset_game_class_state;
-    hooks.display_japanese = nl::game_speaks_japanese;
-    hooks.register_clips = nl::register_game_clips;
-    hooks.icon_named = nl::game_icon_named;
-    nl::AppContext app(setup, hooks);
+    nl::AppContext app(setup, nl::game_hooks());
     nl::DisplayOptions options;
     options.width = kWidth;
     options.height = kHeight;

@@ -33,6 +33,8 @@ namespace nl::tests {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr Ticks kFrameTicks = kTicksPerSecond / 60;
+inline constexpr Ticks kMinute = 60 * kTicksPerSecond;
+inline constexpr Ticks kHour = 60 * kMinute;
 inline constexpr Vec2 kTankMiddle{360.0f, 640.0f};
 
 inline Ticks noon() {

@@ -13,8 +13,6 @@
 namespace nl::tests {
 namespace {
 
-constexpr Ticks kMinute = 60 * kTicksPerSecond;
-
 class Ads : public Aquarium {
 protected:
     Ads() {

@@ -12,9 +12,6 @@
 namespace nl::tests {
 namespace {
 
-constexpr Ticks kMinute = 60 * kTicksPerSecond;
-constexpr Ticks kHour = 60 * kMinute;
-
 class Cooldown : public Aquarium {
 protected:
     // A cooldown that began at `began`, as a previous run left it.

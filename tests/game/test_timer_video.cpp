@@ -10,9 +10,6 @@
 namespace nl::tests {
 namespace {
 
-constexpr Ticks kMinute = 60 * kTicksPerSecond;
-constexpr Ticks kHour = 60 * kMinute;
-
 class VideoCount : public Aquarium {
 protected:
     VideoCount() { with_ad_controller = true; }

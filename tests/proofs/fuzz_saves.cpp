@@ -82,7 +82,7 @@ void run_script_text(const std::string& text) {
     o.script_path = path;
     o.language = "English";
     std::ostringstream out, err;
-    run_script(o, proofs::game_hooks(), out, err);
+    run_script(o, game_hooks(), out, err);
 }
 
 }  // namespace

@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/game_hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/ui.h"
-#include "scenes/scenes.h"
 #include "state/score.h"
 
 namespace nl::proofs {
-
-inline GameHooks game_hooks() {
-    GameHooks hooks;
-    hooks.register_scenes = register_game_scenes;
-    hooks.fields = game_fields;
-    hooks.reset_class_state = reset_game_class_state;
-    hooks.display_japanese = game_speaks_japanese;
-    hooks.register_clips = register_game_clips;
-    return hooks;
-}
 
 // A returning player with six jellyfish in tank 1, the tutorial done and points to spend.
 inline void write_sample_save(Prefs& p) {

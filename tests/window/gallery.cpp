@@ -43,15 +43,6 @@ const std::vector<Stock> kTanks[art::kBackgrounds] = {
     {{8, 1}},
 };
 
-bool shoot(Game& game, const std::string& path) {
-    if (!game.display().save_screenshot(path)) {
-        std::fprintf(stderr, "cannot save %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
-}
-
 bool tank_picture(const std::string& out, int bg) {
     Game game("English");
     Prefs& p = game.prefs();
@@ -65,7 +56,7 @@ bool tank_picture(const std::string& out, int bg) {
     game.engine().load_scene_now("main_s");
     // They drop in, settle and start to wander.
     game.frames(60 * 5);
-    return shoot(game, out + "/tank_bg" + std::to_string(bg) + ".png");
+    return game.save_picture(out + "/tank_bg" + std::to_string(bg) + ".png");
 }
 
 // The same tank one, five and ten minutes after it was shown, left alone: the jellyfish should
@@ -95,7 +86,7 @@ bool life_pictures(const std::string& out, const LifeMix& mix) {
         at = minute * 60.0;
         char name[64];
         std::snprintf(name, sizeof name, "/life_%s_%02dmin.png", mix.name, minute);
-        ok = shoot(game, out + name) && ok;
+        ok = game.save_picture(out + name) && ok;
     }
     return ok;
 }
@@ -147,7 +138,7 @@ bool kind_picture(const std::string& out, int kind) {
         jelly->transform().set_position(Vec3(0.0f, 0.2f * (t - end), 0.0f));
         game.frame();
     }
-    return shoot(game, out + "/kind_" + std::to_string(kind) + ".png");
+    return game.save_picture(out + "/kind_" + std::to_string(kind) + ".png");
 }
 
 // The interface's skin on the aquarium's water: every icon on a pastel button, dark glass
@@ -206,7 +197,7 @@ bool skin_picture(const std::string& out) {
     });
     game.engine().load_scene_now("skin");
     game.frames(20);
-    return shoot(game, out + "/skin.png");
+    return game.save_picture(out + "/skin.png");
 }
 
 bool loading_picture(const std::string& out) {
@@ -214,7 +205,7 @@ bool loading_picture(const std::string& out) {
     if (!game.open("gallery")) return false;
     game.engine().load_scene_now("load");
     game.frame();
-    return shoot(game, out + "/loading.png");
+    return game.save_picture(out + "/loading.png");
 }
 
 // The ads the simulated networks draw over the aquarium: the video's card, and the video
@@ -236,7 +227,7 @@ bool ads_pictures(const std::string& out, const char* language, const char* suff
     };
     click("more_game");
     game.frames(40);
-    bool ok = shoot(game, out + "/ad_video" + suffix + ".png");
+    bool ok = game.save_picture(out + "/ad_video" + suffix + ".png");
     game.frames(100);
     click("ad_close");
     game.frames(20);
@@ -244,7 +235,7 @@ bool ads_pictures(const std::string& out, const char* language, const char* suff
     game.frames(140);
     click("ad_close");
     game.frames(40);
-    ok = shoot(game, out + "/ad_cover" + suffix + ".png") && ok;
+    ok = game.save_picture(out + "/ad_cover" + suffix + ".png") && ok;
     return ok;
 }
 
@@ -252,7 +243,7 @@ bool title_picture(const std::string& out) {
     Game game("English");
     if (!game.open("gallery")) return false;
     game.frames(90);
-    return shoot(game, out + "/title.png");
+    return game.save_picture(out + "/title.png");
 }
 
 // The music panel as the menu opens it, with piece 3 chosen, in one language.
@@ -266,7 +257,7 @@ bool music_panel_picture(const std::string& out, const char* language, const cha
     game.frames(10);
     if (Object* panel = game.engine().find_any("ongaku_panel")) panel->set_active(true);
     game.frames(30);  // the panel's opening has played
-    return shoot(game, out + "/music_panel_" + suffix + ".png");
+    return game.save_picture(out + "/music_panel_" + suffix + ".png");
 }
 
 // Every picture, or those named `only`.

@@ -99,13 +99,7 @@ bool shoot_all(const std::string& out, bool japanese, const std::string& only) {
                 in->text = japanese ? "みずくらげ6" : "Aurelia6";
         if (panel) panel->set_active(true);
         game.frames(24);
-        const std::string path = out + "/" + name + ".png";
-        if (!game.display().save_screenshot(path)) {
-            std::fprintf(stderr, "cannot save %s\n", path.c_str());
-            ok = false;
-        } else {
-            std::printf("%s\n", path.c_str());
-        }
+        if (!game.save_picture(out + "/" + name + ".png")) ok = false;
         if (panel) panel->set_active(false);
         if (Object* top = e.find_any("ui_top")) top->set_active(true);
     }
@@ -176,13 +170,7 @@ bool shoot_guide(const std::string& out, bool japanese, const std::string& only)
             }
         }
         game.frames(24);
-        const std::string path = out + "/" + name + ".png";
-        if (!game.display().save_screenshot(path)) {
-            std::fprintf(stderr, "cannot save %s\n", path.c_str());
-            ok = false;
-        } else {
-            std::printf("%s\n", path.c_str());
-        }
+        if (!game.save_picture(out + "/" + name + ".png")) ok = false;
     }
     return ok;
 }

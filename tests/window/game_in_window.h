@@ -99,6 +99,17 @@ public:
         engine().set_renderer(&display());
     }
 
+    // The logical screen as a PNG at `path`, its path printed; false, said on standard error,
+    // when it cannot be written.
+    bool save_picture(const std::string& path) {
+        if (!display().save_screenshot(path)) {
+            std::fprintf(stderr, "cannot save %s\n", path.c_str());
+            return false;
+        }
+        std::printf("%s\n", path.c_str());
+        return true;
+    }
+
     // Active objects whose name begins with `prefix`.
     int count_active(std::string_view prefix) {
         int n = 0;
