@@ -13,10 +13,11 @@
 // and whether every figure is within the aim (wall% <= 25, cells >= 6 each and >= 20 together,
 // near >= 1, turn <= 0.55, jitter <= 2). Exits 1 when one is not.
 //
-//   tank_alive [--minutes M] [--tap-every S] [--seeds N | --seed N] [--mix NAME] [--trace FILE]
+//   tank_alive [--minutes M] [--tap-every S] [--seeds N | --seed N] [--mix NAME]
+//              [--runs both|none|taps] [--trace FILE]
 //
 // Each mix runs untouched and with a tap every S seconds (default 3) at a random point over the
-// water, for seeds 1 to N (default 3), or for the one seed given.
+// water, for seeds 1 to N (default 3), or for the one seed given; --runs keeps to one of the two.
 //
 // --trace writes every jellyfish's bell position and heading each second of the first run it
 // makes, as "T NAME X Y Z FX FY FZ" lines, for plotting.
@@ -330,6 +331,7 @@ int main(int argc, char** argv) {
     int seeds = 3;
     int first_seed = 1;
     std::string only;
+    std::string runs = "both";
     std::FILE* trace = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--minutes") == 0) {
@@ -343,6 +345,11 @@ int main(int argc, char** argv) {
             seeds = first_seed;
         } else if (std::strcmp(argv[i], "--mix") == 0) {
             only = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--runs") == 0 &&
+                   (std::strcmp(argv[i + 1], "both") == 0 ||
+                    std::strcmp(argv[i + 1], "none") == 0 ||
+                    std::strcmp(argv[i + 1], "taps") == 0)) {
+            runs = argv[i + 1];
         } else if (std::strcmp(argv[i], "--trace") == 0) {
             trace = std::fopen(argv[i + 1], "w");
             if (!trace) {
@@ -352,7 +359,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: tank_alive [--minutes M] [--tap-every S] [--seeds N | --seed N] "
-                         "[--mix NAME] [--trace FILE]\n");
+                         "[--mix NAME] [--runs both|none|taps] [--trace FILE]\n");
             return 2;
         }
     }
@@ -366,7 +373,8 @@ int main(int argc, char** argv) {
                 "wall%", "cells", "all", "near", "turn", "jitter");
     for (const Mix& mix : kMixes) {
         if (!only.empty() && only != mix.name) continue;
-        for (double taps : {0.0, tap_every})
+        for (double taps : {0.0, tap_every}) {
+            if (runs != "both" && (taps > 0.0) != (runs == "taps")) continue;
             for (int seed = first_seed; seed <= seeds; ++seed) {
                 Tank tank(mix, static_cast<std::uint64_t>(seed), taps);
                 tank.run(minutes * 60.0, trace);
@@ -386,6 +394,7 @@ int main(int argc, char** argv) {
                             f.turns_per_second, f.reversals_per_minute, ok ? "" : "  <- off aim");
                 std::fflush(stdout);
             }
+        }
     }
     std::printf(all_within ? "every run within the aim\n" : "some runs off the aim\n");
     return all_within ? 0 : 1;

@@ -23,8 +23,11 @@ constexpr float kTapWindow = 0.4f;
 constexpr float kTapReach = 50.0f;
 // Past the glass before casting again; the glass is far thinner than this.
 constexpr float kGlassSkip = 0.3f;
-// How far a called jellyfish's bell stays from the glass (its body may not touch it either).
-constexpr float kTapClearance = 0.35f;
+// How far a called jellyfish's bell stays from the glass. A big jellyfish's body keeps its bell
+// farther than this: it is called as near as its bell may come, and the glass stops its body on
+// the way (the approach ends when it gains no more), so it still reaches the water next to the
+// glass instead of stopping short of it.
+constexpr float kTapClearance = 0.2f;
 
 void show(Object* o, bool on) {
     if (o) o->set_active(on);
@@ -204,10 +207,7 @@ std::optional<RayHit> haichi::cast_tap_ray() const {
 // calls it to the water's point nearest to where the ray met the glass.
 Vec3 haichi::tap_target(const Object& jellyfish, Vec3 hit_point) const {
     if (!water) return hit_point;
-    const Collider* shape = jellyfish.get<Collider>();
-    const float body = shape ? shape->radius : 0.0f;
-    const float bell = body / (1.0f + k_ai1::kCushion);
-    const float inset = std::max(body, bell + kTapClearance);
+    const float inset = k_ai1::bell_radius(jellyfish) + kTapClearance;
     Vec3 low = water->low + inset;
     Vec3 high = water->high - inset;
     for (int a = 0; a < 3; ++a)

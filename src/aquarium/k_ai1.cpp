@@ -24,6 +24,11 @@ k_ai1::Tuning k_ai1::tuning_for(const std::string& name) {
     return {kSpeed, kTurn};
 }
 
+float k_ai1::bell_radius(const Object& jellyfish) {
+    const Collider* body = jellyfish.get<Collider>();
+    return body ? body->radius / (1.0f + kCushion) : 0.0f;
+}
+
 score* k_ai1::state() {
     if (!score_) score_ = score::find(engine());
     return score_;

@@ -72,6 +72,8 @@ public:
     // A jellyfish's body (its collider) is wider than its drawn bell by this share of the bell's
     // radius: the water it moves with it.
     static constexpr float kCushion = 0.35f;
+    // The radius of the drawn bell of a jellyfish, from its body; 0 without one.
+    static float bell_radius(const Object& jellyfish);
 
 private:
     void move_state();

@@ -235,7 +235,7 @@ TEST_F(Motion, TheApproachAloneTurnsTheJellyfish) {
                                                          before, o.transform().rotation()))));
     EXPECT_LE(turned, 3.1416f * 0.5f + 0.05f);
 
-    Object& still = jelly(1, 2, {2, 2, -6});
+    Object& still = jelly(1, 2, {1, 2, -6});
     still.transform().set_rotation(quat_from_euler(Vec3(30.0f, 60.0f, 0.0f)));
     frames(1);
     const Quat heading = still.transform().rotation();
@@ -271,6 +271,33 @@ TEST_F(Motion, ABigJellyfishEndsItsApproachWhereItTouchesTheGlass) {
     a.tach(Vec3(2.5f, 0.5f, 0.2f));
     EXPECT_GT(time_when([&] { return !a.tach_modo; }, 30.0), 0);
     EXPECT_LT(o.transform().position().z, 0.2f);
+}
+
+// A slow jellyfish swims along the back glass, nosing a little into it, while a steady turn
+// (the wander's kicks add up to one) keeps turning it further in. The glass alone would only
+// stop it and keep it sliding there; the water by the glass turns it away into open water. In
+// open water nothing else turns it.
+TEST_F(Motion, TheWaterByTheGlassTurnsABellAwayFromIt) {
+    const haichi::Water water = *controller().water;
+    const float bell = jellyfish_radius(6);
+    const Vec3 along_the_glass = glm::normalize(Vec3(-1.0f, 0.0f, 0.1f));
+    Object& by_glass = jelly(6, 1, {1.5f, 2.0f, water.high.z - bell - 0.1f});
+    Object& open = jelly(6, 2, {1.5f, 2.0f, -6.0f});
+    for (Object* o : {&by_glass, &open}) o->transform().set_rotation(look_rotation(along_the_glass));
+    frames(1);
+    for (Object* o : {&by_glass, &open}) ai(*o).k_move = 2;  // swimming on, with no end
+    // About y, turning a -x heading towards +z: a 60th of a kick each frame, a turn of about
+    // 0.2 radians a second on its own.
+    const Vec3 into_the_glass(0.0f, ai(by_glass).kaiten / 150.0f, 0.0f);
+    float farthest = 0.0f;
+    for (int i = 0; i < 8 * 60; ++i) {
+        part<Rigidbody>(by_glass).add_torque(into_the_glass);
+        frames(1);
+        farthest = std::max(farthest, water.high.z - by_glass.transform().position().z - bell);
+    }
+    EXPECT_GT(farthest, 0.6f);
+    EXPECT_LT(by_glass.transform().forward().z, 0.0f);
+    EXPECT_GT(glm::dot(open.transform().forward(), along_the_glass), 0.9999f);
 }
 
 struct ColourCase {

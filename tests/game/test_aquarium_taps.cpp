@@ -73,8 +73,9 @@ TEST_F(Taps, ATapSendsTheNearestJellyfishAndPaysTheTapValue) {
 }
 
 // Wherever the player taps over the water, the jellyfish called is sent where its bell keeps
-// clear of the glass (the body does not touch it, the bell stays 0.3 off), big or small, from a
-// corner of the tank.
+// clear of the glass (0.2 off), big or small, from a corner of the tank. A big one's body keeps
+// its bell farther than that: taps by the glass still call it right up to the glass, where its
+// body stops it, not to a point short of it.
 TEST_F(Taps, ATapNeverSendsAJellyfishIntoTheGlass) {
     for (Object* o : engine->find_all_with_tag("Player"))
         o->destroy();
@@ -86,10 +87,11 @@ TEST_F(Taps, ATapNeverSendsAJellyfishIntoTheGlass) {
     for (int kind : {1, 3}) {
         const float bell = jellyfish_radius(kind);
         const float body = bell * (1.0f + k_ai1::kCushion);
-        const float clear = std::max(body, bell + 0.3f) - 1e-4f;
+        const float clear = bell + 0.2f - 1e-4f;
         Object& j = jelly(kind, 1, water.low + body);
         frames(1);
         int called = 0;
+        int by_the_glass = 0;  // where its body would touch the glass
         for (float u : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
             for (float v : {0.02f, 0.3f, 0.6f, 0.85f}) {
                 const Vec2 at(top_left.x + (bottom_right.x - top_left.x) * u,
@@ -99,12 +101,19 @@ TEST_F(Taps, ATapNeverSendsAJellyfishIntoTheGlass) {
                 if (!ai(j).tach_modo) continue;  // a button took it
                 ++called;
                 const Vec3 t = ai(j).target_pos;
+                bool touching = false;
                 for (int a = 0; a < 3; ++a) {
                     EXPECT_GE(t[a] - water.low[a], clear) << kind << " " << at.x << "," << at.y;
                     EXPECT_GE(water.high[a] - t[a], clear) << kind << " " << at.x << "," << at.y;
+                    touching = touching || t[a] - water.low[a] < body ||
+                               water.high[a] - t[a] < body;
                 }
+                by_the_glass += touching ? 1 : 0;
             }
         EXPECT_GE(called, 15) << kind;
+        if (kind == 3) {
+            EXPECT_GE(by_the_glass, 5);
+        }
         j.destroy();
         frames(1);
     }
