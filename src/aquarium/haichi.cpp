@@ -371,6 +371,10 @@ Sequence haichi::score_t() {
         score_t_i = &label;
         if (auto* l = label.get_in_children<Label>())
             l->text = "+" + std::to_string(score_->s_time);
+        if (auto* r = label.get<UiRect>(); r && score_->bust_on == 1) {
+            score_t_side_ = -score_t_side_;
+            r->rect.x += 36.0f * score_t_side_;
+        }
         start(dest(&label, 0.7f));
     }
     start(score_t());

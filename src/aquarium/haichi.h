@@ -62,6 +62,7 @@ public:
     Object* heart = nullptr;
     Template score_ti;
     Object* score_t_i = nullptr;
+    float score_t_side_ = 1.0f;  // which side the next income label rises on while feeding
     Label* count = nullptr;
     Object* gagi = nullptr;
     Object* esa = nullptr;

@@ -243,17 +243,17 @@ Template score_ti_template() {
                         root.add<UiRect>(Rect{0.0f, 0.0f, 200.0f, 50.0f});
                         auto& l = root.add<Label>("", 34.0f, Color::rgba(0xfff2a8ff));
                         l.bold = true;
-                        // Over the label's 0.7 s it flows up into the points total: a long, easing
-                        // rise, so that the ten labels a second of feeding read as a stream, not a
-                        // smear.
+                        // Over the label's 0.7 s it rises steadily from under the points box into
+                        // it and is gone by the time it meets the digits. While feeding, ten a
+                        // second are alive at once: the caller sets them left and right in turn,
+                        // so the stream reads as two even columns instead of a pile.
                         root.add<Animator>().add_state(
                             {"rise", 0.7f, false, [](Object& o, float t01, float) {
                                  if (auto* r = o.get<UiRect>()) {
-                                     const float ease = 1.0f - (1.0f - t01) * (1.0f - t01);
-                                     r->rect.y = 90.0f - 150.0f * ease;
+                                     r->rect.y = 60.0f - 95.0f * t01;
                                      const float fade_in = t01 < 0.12f ? t01 / 0.12f : 1.0f;
-                                     r->alpha = fade_in * (1.0f - t01 * t01 * t01);
-                                     r->scale = 1.0f - 0.25f * t01;
+                                     r->alpha = fade_in * (1.0f - t01 * t01);
+                                     r->scale = 0.9f - 0.2f * t01;
                                  }
                              }});
                     }};
