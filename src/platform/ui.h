@@ -120,8 +120,22 @@ public:
     std::string composition;  // IME text being composed, shown after the caret
     std::string placeholder;
     bool focused = false;
+    // All of the text is selected, as when a field holding a suggestion takes the keyboard:
+    // the first thing typed or composed replaces it, Backspace clears it.
+    bool selected = false;
+    // The field takes the keyboard, its text selected, each time it shows (a panel whose one
+    // job is this field, such as naming).
+    bool focus_on_show = false;
     std::size_t max_bytes = 256;
-    void on_pointer_press() override { focused = true; }
+    // The first press into the field selects its text; a press into the focused field puts the
+    // caret back at the end.
+    void on_pointer_press() override {
+        selected = !focused;
+        focused = true;
+    }
+    void on_enable() override {
+        if (focus_on_show) focused = selected = true;
+    }
 };
 
 // The pointer dispatch. One per engine; plugs into the frame as its input system.

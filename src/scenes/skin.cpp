@@ -232,6 +232,7 @@ TextInput& name_field(Engine& e, Object& card, float y) {
     f.add<Image>(ImageStyle::badge, Color::rgba(0x0B1230F0)).corner = 24.0f;
     auto& input = f.add<TextInput>();
     input.max_bytes = 96;
+    input.focus_on_show = true;
     return input;
 }
 

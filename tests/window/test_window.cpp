@@ -375,6 +375,44 @@ TEST_F(Window, FocusedFieldTakesTypingCompositionAndKeys) {
     EXPECT_EQ(input->text, "くらみ") << "cut at the limit, never inside a character";
 }
 
+TEST_F(Window, AFieldThatShowsWithASuggestionTakesTheKeyboardAndTypingReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(open(540, 960));
+    TextInput* input = nullptr;
+    Object* field = nullptr;
+    {
+        Engine::BuildScope scope(*engine);
+        field = &engine->create("name_field");
+        field->add<UiRect>(Rect{100, 900, 520, 80}, true);
+        input = &field->add<TextInput>();
+        input->focus_on_show = true;
+        field->set_active(false);
+    }
+    input->text = "Aurelia1";
+    field->set_active(true);
+    EXPECT_TRUE(input->focused && input->selected);
+    frames(1);  // drawn with its selection
+    text(SDL_TEXTINPUT, "L");
+    text(SDL_TEXTINPUT, "u");
+    display->poll_events();
+    EXPECT_EQ(input->text, "Lu") << "the first letter replaces the suggestion, the next add to it";
+
+    // A press into the field selects it all again; Backspace then clears it, and a second press
+    // puts the caret back at the end.
+    input->focused = false;
+    input->on_pointer_press();
+    EXPECT_TRUE(input->selected);
+    key(SDLK_BACKSPACE);
+    display->poll_events();
+    EXPECT_EQ(input->text, "");
+    input->text = "Lumi";
+    input->on_pointer_press();
+    input->on_pointer_press();
+    EXPECT_FALSE(input->selected);
+    text(SDL_TEXTEDITING, "く");
+    display->poll_events();
+    EXPECT_EQ(input->text, "Lumi") << "composing after the caret keeps the text";
+}
+
 // ---------------------------------------------------------------------------------------------
 // What is drawn
 

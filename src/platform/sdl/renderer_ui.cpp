@@ -373,6 +373,17 @@ void FrameRenderer::draw_text_input(const TextInput& input, const Label* style, 
     const float left = x + pad + scroll;
     Vec4 c = colour;
     if (empty) c.a *= 0.45f;
+    const float line_h = block.height * u;
+    if (input.focused && input.selected && !input.text.empty()) {
+        const float from = std::max(left, x + pad * 0.5f);
+        const float to = std::min(left + typed.caret_x * u + 2.0f * k, x + w - pad * 0.5f);
+        // A soft pill behind the selected text, its round ends just past the first and last
+        // glyph.
+        const float half = line_h * 0.45f;
+        const float mid = top + line_h * 0.5f;
+        ui_segment({from + half * 0.3f, mid}, {std::max(from + half * 0.3f, to - half * 0.3f), mid},
+                   half, Vec4(Vec3(looks_->skin.caret), 0.26f * alpha));
+    }
     const std::size_t typed_glyphs = empty ? 0 : typed.glyphs.size();
     for (std::size_t i = 0; i < block.glyphs.size(); ++i) {
         const PlacedGlyph& g = block.glyphs[i];
@@ -384,7 +395,6 @@ void FrameRenderer::draw_text_input(const TextInput& input, const Label* style, 
         ui_glyph(gx, top + g.y * u, static_cast<float>(g.glyph->w) * u,
                  static_cast<float>(g.glyph->h) * u, *g.glyph, gc);
     }
-    const float line_h = block.height * u;
     if (!input.composition.empty()) {
         const float from = left + typed.caret_x * u;
         const float to = left + block.caret_x * u;

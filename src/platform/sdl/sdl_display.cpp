@@ -324,13 +324,19 @@ bool SdlDisplay::poll_events() {
                     renderer_.show_debug = !renderer_.show_debug;
                 } else if (TextInput* t = ui_.active_text_input(); t && t->focused) {
                     if (key == SDLK_BACKSPACE && t->composition.empty()) {
-                        pop_utf8(t->text);
+                        if (t->selected)
+                            t->text.clear();
+                        else
+                            pop_utf8(t->text);
                     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                         if (t->composition.empty()) t->focused = false;
                     } else if (key == SDLK_ESCAPE) {
                         t->composition.clear();
                         t->focused = false;
                     }
+                    if (key == SDLK_BACKSPACE || key == SDLK_LEFT || key == SDLK_RIGHT ||
+                        key == SDLK_END || key == SDLK_HOME)
+                        t->selected = false;
                 }
                 break;
             }
@@ -339,14 +345,21 @@ bool SdlDisplay::poll_events() {
                     overlay_typed_ += e.text.text;
                 if (TextInput* t = ui_.active_text_input(); t && t->focused) {
                     t->composition.clear();
+                    if (t->selected) t->text.clear();
+                    t->selected = false;
                     t->text += e.text.text;
                     truncate_utf8(t->text, t->max_bytes);
                 }
                 break;
             }
             case SDL_TEXTEDITING:
-                if (TextInput* t = ui_.active_text_input(); t && t->focused)
+                if (TextInput* t = ui_.active_text_input(); t && t->focused) {
                     t->composition = e.edit.text;
+                    if (t->selected && !t->composition.empty()) {
+                        t->text.clear();
+                        t->selected = false;
+                    }
+                }
                 break;
             default:
                 break;
