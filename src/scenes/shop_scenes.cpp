@@ -12,7 +12,7 @@
 #include "scenes/skin.h"
 #include "scenes/sound_panels.h"
 #include "scenes/tutorial_panels.h"
-#include "shop/bought_kind.h"
+#include "shop/bought_picture.h"
 #include "shop/f_name_s.h"
 #include "shop/k_k_hyouji.h"
 #include "shop/k_name.h"
@@ -187,6 +187,8 @@ void build_shop_main(Engine& e) {
     Panel got = result(e, "sui_kounyu", "すいそうが ふえた！", "A new tank is yours!",
                        "やじるしで すいそうを きりかえられます", "Step between tanks with the arrows.",
                        "tank");
+    got.card->find_descendant("sui_kounyu_icon")->set_active(false);
+    tank_picture(e, "sui_kounyu_pic", {220, 84, 120, 112}, got.card, 0);
     Panel all = result(e, "sui_max", "すいそうは ぜんぶ そろっています", "You have every tank",
                        "これいじょう ふやせません", "There are no more to buy.", "star");
     buy.sui_tarinai = poor.panel;
@@ -319,7 +321,8 @@ void build_shop_kurage(Engine& e) {
     Panel done = result(e, "kura_kounyu", "くらげを てにいれた！", "A new jellyfish is yours!",
                         "メニューの「くらげ」から すいそうに いれてね",
                         "Put it into a tank from Menu, Jellyfish.", "jelly");
-    auto& bought = done.panel->add<bought_kind>();
+    auto& bought = done.panel->add<bought_picture>();
+    bought.chosen = &score::k_syurui;
     bought.icon = done.card->find_descendant("kura_kounyu_icon");
     for (int k = 1; k <= catalogue::kKinds; ++k)
         bought.pictures[static_cast<std::size_t>(k)] =
@@ -403,6 +406,12 @@ void build_shop_bg(Engine& e) {
     Panel done = result(e, "kura_kounyu", "はいけいを てにいれた！", "The backdrop is yours!",
                         "メニューの「はいけい」から えらべます",
                         "Choose it from Menu, Backdrops.", "picture");
+    auto& bought = done.panel->add<bought_picture>();
+    bought.chosen = &score::bg_syurui;
+    bought.icon = done.card->find_descendant("kura_kounyu_icon");
+    for (int b = 1; b <= 7; ++b)
+        bought.pictures[static_cast<std::size_t>(b)] = &background_picture(
+            e, "bg_kounyu_pic" + str(b), {180, 104, 200, 80}, done.card, b, true);
     for (Panel* p : {&poor, &done})
         button(e, "retun3", {170, 310, 220, 88}, p->card, "OK", "OK", kBlue).k_o_pane = p->panel;
     for (push_ui* buy : e.all_components<push_ui>()) {

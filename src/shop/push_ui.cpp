@@ -557,6 +557,7 @@ Sequence push_ui::bg_kounyu(int price, int syurui) {
         score_->add_points(-price);
         score_->bg[static_cast<std::size_t>(syurui)] = 1;
         score_->save(keys::bg(syurui), 1);
+        score_->bg_syurui = syurui;
         open_s();
         if (k_o_pane2)
             if (auto* item = k_o_pane2->get<push_ui>()) item->bg_kakunin();

@@ -53,6 +53,7 @@ public:
     // Backgrounds, per background number B (1..7).
     std::array<int, 8> bg{};        // "bgB", saved
     std::array<int, 8> bg_nedan{};  // "bg_nedanB"
+    int bg_syurui = 0;              // the backdrop last bought
 
     // Income rates.
     std::array<int, 9> s_tuch_k{};  // "s_tuch_kK"

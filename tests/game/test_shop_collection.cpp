@@ -268,6 +268,10 @@ TEST_F(Shop, AnOwnedBackdropShowsItsTagAndIgnoresTaps) {
     EXPECT_TRUE(find("bgkou_1")->find_descendant("kakaku_n")->active_self());
     frames(30);
     EXPECT_TRUE(shown("kura_kounyu"));
+    // Its result window shows the backdrop just bought.
+    EXPECT_TRUE(shown("bg_kounyu_pic1"));
+    EXPECT_FALSE(shown("bg_kounyu_pic2"));
+    EXPECT_FALSE(shown("kura_kounyu_icon"));
     click("bgkou_1");
     frames(30);
     EXPECT_FALSE(shown("bg_kaku1"));

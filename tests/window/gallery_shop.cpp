@@ -90,6 +90,7 @@ bool shoot_all(const std::string& out, bool japanese, const std::string& only) {
         if (score* st = score::find(e)) {
             st->name_no = 2;    // the rename panel shows "Moony"
             st->k_syurui = 1;   // the purchase's result shows a moon jelly
+            st->bg_syurui = 3;  // and the backdrop's, backdrop 3
         }
         if (panel && std::strcmp(s.panel, "cap") == 0) {
             if (Object* top = e.find("ui_top")) top->set_active(false);
