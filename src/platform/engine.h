@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/fader.h"
@@ -513,6 +514,7 @@ private:
     PointerInput pointer_;
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
+    std::unordered_set<const Object*> live_objects_;  // the same, to look one up by address
     std::vector<Component*> components_;            // creation order
     // The components whose class overrides on_frame, on_late_frame, on_physics_step.
     std::vector<Component*> frame_hooks_, late_frame_hooks_, physics_hooks_;

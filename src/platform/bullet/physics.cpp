@@ -52,6 +52,47 @@ constexpr float kMaxRayLength = 1e6f;
 // through. Their overlaps are asked for after each step instead.
 constexpr int kTriggerGroup = 1 << 6;
 
+// Bullet's world with two of its per-step passes trimmed to what this game's bodies use; what
+// they leave out would not change anything. Bullet looks ahead of every body for a sweep each
+// step, though it sweeps only a convex body set to (a jellyfish is a compound: its collider
+// sits off its centre of mass), and damps every body by a power of its damping, which is 0 on
+// all of ours (drag is our own velocity update): a factor of exactly 1.
+class TrimmedDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            // Our bodies are built without Bullet's additional damping.
+            if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
+                body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+
+    void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
+        swept_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0 &&
+                body->getCollisionShape()->isConvex()) {
+                swept_.push_back(body);
+            } else {
+                body->setHitFraction(1.0f);
+            }
+        }
+        if (!swept_.empty())
+            createPredictiveContactsInternal(swept_.data(), static_cast<int>(swept_.size()), dt);
+    }
+
+private:
+    std::vector<btRigidBody*> swept_;  // this step's bodies that may be swept, in world order
+};
+
 }  // namespace
 
 class BulletWorld;
@@ -144,7 +185,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<TrimmedDynamicsWorld> world_;
     std::vector<std::unique_ptr<BulletEntry>> entries_;  // in the order they were made
     std::vector<Contact> contacts_;                      // overlapping now, sorted
     std::uint64_t next_id_ = 1;
@@ -200,8 +241,8 @@ BulletWorld::BulletWorld(Engine& engine)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+      world_(std::make_unique<TrimmedDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                 config_.get())) {
     box_sphere_.m_swapped = true;
     dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                              &sphere_box_);

@@ -288,7 +288,10 @@ Object& Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
     return root;
 }
 
-void Engine::register_object(std::unique_ptr<Object> o) { objects_.push_back(std::move(o)); }
+void Engine::register_object(std::unique_ptr<Object> o) {
+    live_objects_.insert(o.get());
+    objects_.push_back(std::move(o));
+}
 
 void Engine::register_component(Component& c) {
     c.order_ = next_order_++;
@@ -327,10 +330,8 @@ std::vector<Object*> Engine::all_objects() const {
 }
 
 bool Engine::alive(const Object* o) const {
-    if (!o) return false;
-    for (const auto& p : objects_)
-        if (p.get() == o) return !p->destroying_;
-    return false;
+    // Found among the live ones before it is looked at: `o` may point at a freed object.
+    return live_objects_.contains(o) && !o->destroying_;
 }
 
 void Engine::keep_across_scenes(Object& o) {
@@ -648,6 +649,7 @@ void Engine::destroy_marked() {
     std::erase_if(pending_, [&](const Pending& p) { return gone(p.owner); });
     std::sort(doomed.begin(), doomed.end(), [](Object* a, Object* b) { return a->id_ < b->id_; });
     const auto id = [](const auto& o) { return o->id_; };
+    for (const Object* o : doomed) live_objects_.erase(o);
     drop_in_order(objects_, doomed, id);
 }
 
