@@ -44,9 +44,18 @@ public:
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
-    void set_local_rotation(Quat q) { local_rotation_ = normalize_quat(q); }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        changed();
+    }
+    void set_local_rotation(Quat q) {
+        local_rotation_ = normalize_quat(q);
+        changed();
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        changed();
+    }
 
     Vec3 position() const;
     void set_position(Vec3 world);
@@ -72,10 +81,23 @@ public:
     Object& owner() const { return owner_; }
 
 private:
+    friend class Object;
+    // The world matrix and the world rotation are kept from when they were last worked out,
+    // until this transform or one above it changes (or it moves to another parent). Each change
+    // takes a new number from one count; what was worked out at a number holds while nothing on
+    // the way up has a later one.
+    void changed() { changed_at_ = ++clock_; }
+    bool unchanged_since(std::uint64_t at) const;
+    inline static std::uint64_t clock_ = 0;
+
     Object& owner_;
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
+    std::uint64_t changed_at_ = ++clock_;
+    mutable std::uint64_t world_at_ = 0, rotation_at_ = 0;  // 0: not worked out yet
+    mutable Mat4 world_{1.0f};
+    mutable Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -153,6 +153,32 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {
     expect_vec(child.transform().position(), Vec3(1, 0, 0));
 }
 
+TEST_F(TransformTest, AWorldPoseReadOnceFollowsEveryLaterChangeAboveIt) {
+    // Each pose is read first, so that a kept one would be found stale.
+    Object& other = engine.create("other");
+    other.transform().set_local_position(Vec3(10, 0, 0));
+    Object& grandchild = engine.create("grandchild", &child);
+    grandchild.transform().set_local_position(Vec3(0, 0, 1));
+    expect_vec(grandchild.transform().position(), Vec3(3, 2, 1));
+    expect_vec(grandchild.transform().forward(), Vec3(1, 0, 0));
+
+    parent.transform().set_local_position(Vec3(0, 0, 0));  // two levels up
+    expect_vec(grandchild.transform().position(), Vec3(2, 0, -2));
+    parent.transform().set_local_rotation(Quat(1, 0, 0, 0));
+    expect_vec(grandchild.transform().forward(), Vec3(0, 0, 1));
+    expect_vec(Vec3(grandchild.transform().local_to_world() * Vec4(0, 0, 0, 1)), Vec3(2, 0, 2));
+    child.transform().set_local_scale(Vec3(0.5f));
+    expect_vec(grandchild.transform().position(), Vec3(2, 0, 1));
+    expect_vec(grandchild.transform().inverse_transform_point(Vec3(2, 0, 3)), Vec3(0, 0, 2));
+
+    // Another parent, without keeping the world pose: the same local pose under new axes.
+    child.set_parent(&other, false);
+    expect_vec(grandchild.transform().position(), Vec3(11, 0, 0.5f));
+    other.transform().set_euler_angles(Vec3(0, 90, 0));
+    expect_vec(grandchild.transform().position(), Vec3(10.5f, 0, -1));
+    expect_vec(grandchild.transform().forward(), Vec3(1, 0, 0));
+}
+
 TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
     Object& grandchild = engine.create("grandchild", &child);
     parent.set_parent(&grandchild);

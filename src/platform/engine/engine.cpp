@@ -32,6 +32,13 @@ void Sequence::promise_type::unhandled_exception() { throw; }
 // ---------------------------------------------------------------------------------------------
 // Transform
 
+bool Transform::unchanged_since(std::uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* t = this; t; t = t->owner_.parent_ ? &t->owner_.parent_->transform_ : nullptr)
+        if (t->changed_at_ > at) return false;
+    return true;
+}
+
 Vec3 Transform::position() const {
     const Object* p = owner_.parent();
     return p ? p->transform().transform_point(local_position_) : local_position_;
@@ -40,17 +47,24 @@ Vec3 Transform::position() const {
 void Transform::set_position(Vec3 world) {
     const Object* p = owner_.parent();
     local_position_ = p ? p->transform().inverse_transform_point(world) : world;
+    changed();
 }
 
 Quat Transform::rotation() const {
     const Object* p = owner_.parent();
-    return p ? normalize_quat(p->transform().rotation() * local_rotation_) : local_rotation_;
+    if (!p) return local_rotation_;
+    if (!unchanged_since(rotation_at_)) {
+        rotation_ = normalize_quat(p->transform().rotation() * local_rotation_);
+        rotation_at_ = clock_;
+    }
+    return rotation_;
 }
 
 void Transform::set_rotation(Quat world) {
     const Object* p = owner_.parent();
     world = normalize_quat(world);
     local_rotation_ = p ? normalize_quat(glm::inverse(p->transform().rotation()) * world) : world;
+    changed();
 }
 
 Vec3 Transform::lossy_scale() const {
@@ -59,10 +73,13 @@ Vec3 Transform::lossy_scale() const {
 }
 
 Mat4 Transform::local_to_world() const {
-    Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-             glm::scale(Mat4(1.0f), local_scale_);
+    if (unchanged_since(world_at_)) return world_;
+    const Mat4 m = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                   glm::scale(Mat4(1.0f), local_scale_);
     const Object* p = owner_.parent();
-    return p ? p->transform().local_to_world() * m : m;
+    world_ = p ? p->transform().local_to_world() * m : m;
+    world_at_ = clock_;
+    return world_;
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
@@ -70,7 +87,10 @@ Vec3 Transform::transform_point(Vec3 local) const {
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
-    return Vec3(glm::inverse(local_to_world()) * Vec4(world, 1.0f));
+    // Each level undone in turn from the top, rather than the whole matrix inverted.
+    const Object* p = owner_.parent();
+    const Vec3 in_parent = p ? p->transform().inverse_transform_point(world) : world;
+    return (glm::inverse(local_rotation_) * (in_parent - local_position_)) / local_scale_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,6 +190,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    transform_.changed();
     if (parent_) parent_->children_.push_back(this);
     if (keep_world) {
         transform_.set_position(wp);
