@@ -40,10 +40,12 @@ public:
     void on_frame() override;
 
 private:
+    void enter(std::string_view name);
     void apply_current();
     std::vector<State> states_;
     std::vector<std::string> unknown_logged_;
     std::string current_;
+    std::size_t current_index_ = 0;  // of the first state named current_
     float time_ = 0.0f;
     float phase_ = 0.0f;
 };

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -332,6 +333,11 @@ private:
     std::vector<Object*> children_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct LastGet {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+    };
+    mutable LastGet last_get_;
 };
 
 // A template is a named function that fills a fresh root object (and may add children).
@@ -544,7 +550,9 @@ private:
     std::vector<Object*> marked_;  // destroyed since the last end of a frame, not yet freed
     std::vector<Component*> start_queue_;
     std::vector<Pending> pending_;
+    double next_due_ = 0.0;  // no call in pending_ is due before this
     std::vector<Running> running_;
+    bool sweep_due_ = false;  // a routine in running_ was stopped or ended
     std::uint64_t next_object_id_ = 1;
     std::uint64_t next_order_ = 1;
     int build_depth_ = 0;
@@ -619,9 +627,14 @@ T& Object::add(Args&&... args) {
 }
 template <class T>
 T* Object::get() const {
+    // An object is often asked for the same kind each frame: the last answer is kept, found or
+    // not, until a component is added.
+    if (last_get_.type == &typeid(T)) return static_cast<T*>(last_get_.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    last_get_ = {&typeid(T), found};
+    return found;
 }
 template <class T>
 T* Object::get_in_children() const {

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -172,7 +173,8 @@ std::string remaining_time_label(Ticks span) {
     return out;
 }
 
-std::int64_t utc_offset_seconds(Ticks local) {
+namespace {
+std::int64_t zone_offset_seconds(Ticks local) {
     const CivilTime c = civil_from_ticks(local);
     std::tm t{};
     t.tm_year = c.year - 1900;
@@ -185,6 +187,31 @@ std::int64_t utc_offset_seconds(Ticks local) {
     if (::mktime(&t) == static_cast<std::time_t>(-1) && t.tm_year == 0) return 0;
     // No zone is a day away from UTC; anything else is a broken rule.
     return t.tm_gmtoff > -86400 && t.tm_gmtoff < 86400 ? t.tm_gmtoff : 0;
+}
+}  // namespace
+
+std::int64_t utc_offset_seconds(Ticks local) {
+    // The zone's rules are looked up by the second, and a wait asks each frame: the frames of
+    // one second, under the same TZ, get the answer of the first.
+    struct Last {
+        bool valid = false;
+        Ticks second = 0;
+        bool zone_set = false;
+        std::string zone;
+        std::int64_t offset = 0;
+    };
+    thread_local Last last;
+    const Ticks second = floor_div(local, kTicksPerSecond);
+    const char* zone = std::getenv("TZ");
+    if (last.valid && last.second == second && last.zone_set == (zone != nullptr) &&
+        (!zone || last.zone == zone))
+        return last.offset;
+    last.valid = true;
+    last.second = second;
+    last.zone_set = zone != nullptr;
+    last.zone = zone ? zone : "";
+    last.offset = zone_offset_seconds(local);
+    return last.offset;
 }
 
 Ticks SystemClock::now() const {

@@ -14,7 +14,19 @@ namespace nl {
 
 void Animator::add_state(State s) {
     states_.push_back(std::move(s));
-    if (current_.empty()) current_ = states_.front().name;
+    if (current_.empty()) {
+        current_ = states_.front().name;
+        current_index_ = 0;
+    }
+}
+
+void Animator::enter(std::string_view name) {
+    current_ = std::string(name);
+    current_index_ = static_cast<std::size_t>(
+        std::find_if(states_.begin(), states_.end(),
+                     [&](const State& s) { return s.name == current_; }) -
+        states_.begin());
+    time_ = 0.0f;
 }
 
 bool Animator::has_state(std::string_view name) const {
@@ -34,15 +46,13 @@ void Animator::play(std::string_view name) {
                        object().name());
         return;
     }
-    current_ = std::string(name);
-    time_ = 0.0f;
+    enter(name);
     apply_current();
 }
 
 void Animator::on_enable() {
     if (states_.empty()) return;
-    current_ = states_.front().name;
-    time_ = 0.0f;
+    enter(states_.front().name);
     apply_current();
 }
 
@@ -54,16 +64,14 @@ void Animator::on_frame() {
 }
 
 void Animator::apply_current() {
-    for (const State& s : states_) {
-        if (s.name != current_) continue;
-        if (!s.apply) return;
-        float t = 1.0f;
-        if (s.length > 0.0f) {
-            t = s.loop ? std::fmod(time_, s.length) / s.length : std::min(1.0f, time_ / s.length);
-        }
-        s.apply(object(), t, time_);
-        return;
+    if (current_index_ >= states_.size()) return;
+    const State& s = states_[current_index_];
+    if (!s.apply) return;
+    float t = 1.0f;
+    if (s.length > 0.0f) {
+        t = s.loop ? std::fmod(time_, s.length) / s.length : std::min(1.0f, time_ / s.length);
     }
+    s.apply(object(), t, time_);
 }
 
 void add_panel_states(Animator& a) {

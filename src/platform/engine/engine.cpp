@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/device.h"
@@ -98,8 +99,9 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
 
 void Component::invoke_keyed(MethodKey key, std::function<void()> fn, double secs) {
     Engine& e = engine();
-    e.pending_.push_back(Engine::Pending{this, key, std::move(fn), due_after(e.time_, secs),
-                                         e.frame_, e.next_order_++});
+    const double due = due_after(e.time_, secs);
+    e.pending_.push_back(Engine::Pending{this, key, std::move(fn), due, e.frame_, e.next_order_++});
+    e.next_due_ = std::min(e.next_due_, due);
 }
 
 void Component::cancel_keyed(const MethodKey& key) {
@@ -146,6 +148,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    last_get_ = {};
     engine_.register_component(ref);
     if (active_in_hierarchy_) {
         if (engine_.build_depth_ > 0) {
@@ -495,6 +498,8 @@ void Engine::dispatch_trigger_enter(Object& self, Object& other) {
 }
 
 void Engine::run_delayed_calls() {
+    // Most frames nothing is due: the list (and what was cancelled in it) waits for one that is.
+    if (time_ < next_due_) return;
     // Calls made from calls run in a later frame, never in this pass. The list only grows
     // during the pass, so indices hold.
     std::vector<std::size_t> due;
@@ -513,6 +518,8 @@ void Engine::run_delayed_calls() {
         if (!pending_[i].owner->object_->destroying_) fn();
     }
     std::erase_if(pending_, [](const Pending& p) { return p.cancelled; });
+    next_due_ = std::numeric_limits<double>::infinity();
+    for (const Pending& p : pending_) next_due_ = std::min(next_due_, p.due);
 }
 
 void Engine::resume(std::size_t index) {
@@ -532,6 +539,7 @@ void Engine::resume(std::size_t index) {
     r.executing = false;
     if (h.done()) {
         r.cancelled = true;
+        sweep_due_ = true;
     } else {
         r.frame = frame_;
         r.due = due_after(time_, h.promise().seconds);
@@ -563,17 +571,31 @@ void Engine::run_sequences(bool end_of_frame_pass) {
 void Engine::stop_sequences_of(const Component& c) {
     // Only marks: a routine may be running right now, and the list must not shrink mid-pass.
     for (auto& r : running_)
-        if (r.owner == &c) r.cancelled = true;
+        if (r.owner == &c) {
+            r.cancelled = true;
+            sweep_due_ = true;
+        }
 }
 
 void Engine::sweep_sequences() {
+    if (!sweep_due_) return;
+    bool left = false;  // a routine that is running now, or entries that must stay in place
     for (auto& r : running_)
-        if (r.cancelled && !r.executing && r.handle) {
+        if (r.cancelled && r.handle) {
+            if (r.executing) {
+                left = true;
+                continue;
+            }
             r.handle.destroy();
             r.handle = nullptr;
         }
     // While a routine runs, entries stay where they are (it and its callers hold indices).
-    if (executing_ == 0) std::erase_if(running_, [](const Running& r) { return !r.handle; });
+    if (executing_ == 0) {
+        std::erase_if(running_, [](const Running& r) { return !r.handle; });
+    } else {
+        left = true;
+    }
+    sweep_due_ = left;
 }
 
 void Engine::destroy_now(Object& o) {
