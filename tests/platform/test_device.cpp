@@ -200,6 +200,38 @@ TEST(SystemClock, ReadsTheLocalTimeZone) {
     tzset();
 }
 
+TEST(UtcOffset, FollowsTheZoneAndItsDaylightSavingWithinOneSecond) {
+    {
+        ScopedEnv env;
+        // British rules: the clocks go forward at 01:00 on the last Sunday of March, 31 March
+        // 2024.
+        const Ticks before = ticks_from_civil(CivilTime{2024, 3, 31, 0, 59, 59});
+        const Ticks after = ticks_from_civil(CivilTime{2024, 3, 31, 2, 0, 0});
+        struct Case {
+            const char* zone;
+            Ticks local;
+            std::int64_t offset;
+        };
+        // Asked twice within a second each time, under zones that change between the asks.
+        const char* british = "GMT0BST,M3.5.0/1,M10.5.0";
+        const Case cases[] = {
+            {"JST-9", before, 9 * 3600},
+            {"JST-9", before + 500, 9 * 3600},
+            {"UTC0", before + 500, 0},
+            {british, before, 0},
+            {british, after, 3600},
+            {british, after + 9999, 3600},
+            {british, before + 9999, 0},
+            {"JST-9", after, 9 * 3600},
+        };
+        for (const Case& c : cases) {
+            env.set("TZ", c.zone);
+            EXPECT_EQ(utc_offset_seconds(c.local), c.offset) << c.zone << " at " << c.local;
+        }
+    }
+    tzset();
+}
+
 TEST(SystemLanguage, FromEnvironment) {
     struct Case {
         const char* language;

@@ -35,6 +35,24 @@ TEST_F(EngineTest, FindSeesActiveObjectsOnlyInCreationOrder) {
     EXPECT_TRUE(engine.find_all_with_tag("nothing").empty());
 }
 
+class Base : public Component {};
+class Derived : public Base {};
+class Other : public Component {};
+
+TEST_F(EngineTest, GetFindsTheFirstComponentOfAKindAsComponentsAreAdded) {
+    Object& o = engine.create("o");
+    EXPECT_EQ(o.get<Base>(), nullptr);  // asked before there is one
+    Derived& derived = o.add<Derived>();
+    EXPECT_EQ(o.get<Base>(), &derived);  // a subclass counts
+    Other& other = o.add<Other>();
+    EXPECT_EQ(o.get<Other>(), &other);
+    o.add<Base>();
+    EXPECT_EQ(o.get<Base>(), &derived);  // the first one, still
+    EXPECT_EQ(o.get<Derived>(), &derived);
+    EXPECT_EQ(o.get<Other>(), &other);
+    EXPECT_EQ(engine.create("p").get<Other>(), nullptr);  // another object asks afresh
+}
+
 // Records where its object stood and what it could find when it woke.
 class Waker : public Component {
 public:
