@@ -125,6 +125,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     ui_screen_ = u(ui_program_, "u_screen");
     ui_atlas_ = u(ui_program_, "u_atlas");
     copy_texture_ = u(copy_program_, "u_texture");
+    copy_dither_ = u(copy_program_, "u_dither");
 
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &quad_ibo_);
@@ -516,32 +517,27 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
         glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
         glViewport(0, 0, w, h);
-        copy_pass(background_.color);
+        copy_pass(background_.color, true);
         stats_.draw_calls += 2;
     }
-    if (samples_ == 0) {
-        // A copy of the same size and no filtering: the driver's plainest path.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_picture_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
-        glBlitFramebuffer(0, 0, w, h, viewport[0], viewport[1], viewport[0] + w,
-                          viewport[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    } else {
-        // Into a multisampled target only a draw copies.
-        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-        glViewport(viewport[0], viewport[1], w, h);
-        copy_pass(backdrop_picture_.color);
-    }
+    // Copied in texel for texel by the copy program, not blitted: a software driver's first
+    // blit builds and compiles its own programs, the longest wait before the first frame, and
+    // only a draw copies into a multisampled target.
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    glViewport(viewport[0], viewport[1], w, h);
+    copy_pass(backdrop_picture_.color, false);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     ++stats_.draw_calls;
 }
 
-// The copy program over the whole viewport: `texture` scaled to it, with dithering.
-void FrameRenderer::copy_pass(GLuint texture) {
+// The copy program over the whole viewport: `texture` scaled to it, dithered when it is made
+// larger (a copy of the same size is exact).
+void FrameRenderer::copy_pass(GLuint texture, bool dither) {
     glUseProgram(copy_program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(copy_texture_, 0);
+    glUniform1f(copy_dither_, dither ? 1.0f : 0.0f);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

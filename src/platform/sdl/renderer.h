@@ -144,7 +144,7 @@ private:
     GpuMesh* mesh_for(MeshId id);
     void gather(Engine& engine, Scene& scene) const;
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
-    void copy_pass(GLuint texture);
+    void copy_pass(GLuint texture, bool dither);
     void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
     void ensure_quad_indices(std::size_t quads);
 
@@ -243,6 +243,7 @@ private:
     GLuint model_program_ = 0, backdrop_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
     GLuint copy_program_ = 0;
     GLint copy_texture_ = -1;
+    GLint copy_dither_ = -1;
     GLuint empty_vao_ = 0;
     struct {
         GLint model, view_proj, material, motion, cam, tint, glow, fog, ground, time, ground_light;

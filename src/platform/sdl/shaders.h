@@ -19,10 +19,11 @@ void main() {
 inline constexpr const char* kCopyFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_texture;
+uniform float u_dither;
 out vec4 o_color;
 void main() {
     float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    o_color = vec4(texture(u_texture, v_uv).rgb + (n - 0.5) / 255.0, 1.0);
+    o_color = vec4(texture(u_texture, v_uv).rgb + (n - 0.5) / 255.0 * u_dither, 1.0);
 }
 )";
 
