@@ -60,42 +60,62 @@ public:
     }
 
     // A plate-like room: eight damped combs and four all-passes per side (the classic
-    // Schroeder-Moorer layout), run twice around the piece.
+    // Schroeder-Moorer layout), run twice around the piece. Both sides hear the same mono mix
+    // and run in one loop, so each frame is read dry before either side adds to it, with no
+    // copy of the piece.
     void reverb(float room, float damp, float wet) {
         static constexpr std::array<int, 8> kCombs = {1116, 1188, 1277, 1356,
                                                       1422, 1491, 1557, 1617};
         static constexpr std::array<int, 4> kPasses = {556, 441, 341, 225};
         constexpr int kSpread = 23;
-        std::vector<float> in(n_);
-        for (std::size_t i = 0; i < n_; ++i)
-            in[i] = (left(i) + right(i)) * 0.015f;
+        struct Delay {
+            std::vector<float> cells;
+            std::size_t at = 0;
+            float& next() { return cells[at]; }
+            void step() {
+                if (++at == cells.size()) at = 0;
+            }
+        };
+        struct Side {
+            std::vector<Delay> combs, passes;
+            std::array<float, kCombs.size()> comb_low{};
+            float run(float in, float room, float damp) {
+                float out = 0.0f;
+                for (std::size_t c = 0; c < combs.size(); ++c) {
+                    float& cell = combs[c].next();
+                    const float y = cell;
+                    comb_low[c] = y * (1.0f - damp) + comb_low[c] * damp;
+                    cell = in + comb_low[c] * room;
+                    combs[c].step();
+                    out += y;
+                }
+                for (Delay& pass : passes) {
+                    float& cell = pass.next();
+                    const float b = cell;
+                    cell = out + b * 0.5f;
+                    out = b - out;
+                    pass.step();
+                }
+                return out;
+            }
+        };
+        std::array<Side, 2> sides;
         for (int side = 0; side < 2; ++side) {
-            std::vector<std::vector<float>> comb, pass;
-            std::vector<float> comb_low(kCombs.size(), 0.0f);
             for (int d : kCombs)
-                comb.emplace_back(static_cast<std::size_t>(d + side * kSpread), 0.0f);
+                sides[side].combs.push_back(
+                    {std::vector<float>(static_cast<std::size_t>(d + side * kSpread), 0.0f)});
             for (int d : kPasses)
-                pass.emplace_back(static_cast<std::size_t>(d + side * kSpread), 0.0f);
-            std::vector<std::size_t> ci(comb.size(), 0), pi(pass.size(), 0);
-            for (int lap = 0; lap < 2; ++lap) {
-                for (std::size_t i = 0; i < n_; ++i) {
-                    float out = 0.0f;
-                    for (std::size_t c = 0; c < comb.size(); ++c) {
-                        float& cell = comb[c][ci[c]];
-                        const float y = cell;
-                        comb_low[c] = y * (1.0f - damp) + comb_low[c] * damp;
-                        cell = in[i] + comb_low[c] * room;
-                        if (++ci[c] == comb[c].size()) ci[c] = 0;
-                        out += y;
-                    }
-                    for (std::size_t p = 0; p < pass.size(); ++p) {
-                        float& cell = pass[p][pi[p]];
-                        const float b = cell;
-                        cell = out + b * 0.5f;
-                        out = b - out;
-                        if (++pi[p] == pass[p].size()) pi[p] = 0;
-                    }
-                    if (lap == 1) sample(side, i) += out * wet;
+                sides[side].passes.push_back(
+                    {std::vector<float>(static_cast<std::size_t>(d + side * kSpread), 0.0f)});
+        }
+        for (int lap = 0; lap < 2; ++lap) {
+            for (std::size_t i = 0; i < n_; ++i) {
+                const float in = (left(i) + right(i)) * 0.015f;
+                const float l = sides[0].run(in, room, damp);
+                const float r = sides[1].run(in, room, damp);
+                if (lap == 1) {
+                    left(i) += l * wet;
+                    right(i) += r * wet;
                 }
             }
         }

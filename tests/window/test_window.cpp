@@ -25,6 +25,7 @@
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/display.h"
+#include "platform/sdl/pcm.h"
 #include "platform/effects.h"
 #include "platform/prefs.h"
 #include "platform/sdl/renderer.h"
@@ -896,6 +897,40 @@ TEST(Audio, MixerOpensOnItsWorkerOrFallsBackToSilence) {
         }
     }
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// Made in place: every sample of a long buffer arrives where it belongs, none clobbered by the
+// conversion or lost with the pages given back; out-of-range values clamp and odd counts pad.
+TEST(Audio, SixteenBitSamplesAreMadeInPlaceFromTheFloatOnes) {
+    struct Case {
+        float in;
+        std::int16_t out;
+    };
+    const std::vector<Case> cases = {{0.0f, 0},          {1.0f, 32767},     {-1.0f, -32767},
+                                     {1.5f, 32767},      {-3.0f, -32767},   {0.5f, 16384},
+                                     {-0.5f, -16384},    {1e-5f, 0},        {0.25f, 8192}};
+    std::vector<float> few;
+    for (const Case& c : cases)
+        few.push_back(c.in);
+    const Pcm small(few);
+    ASSERT_EQ(small.size(), cases.size() + 1);  // nine samples: a silent tenth
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(small[i], cases[i].out) << cases[i].in;
+    EXPECT_EQ(small[cases.size()], 0);
+    EXPECT_EQ(small.bytes(), small.size() * 2);
+
+    // A few hundred pages, so that the given-back half is real and the used half is long.
+    const std::size_t n = 400000;
+    std::vector<float> ramp(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ramp[i] = static_cast<float>(static_cast<int>(i % 65535) - 32767) / 32767.0f;
+    const Pcm big(std::move(ramp));
+    ASSERT_EQ(big.size(), n);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        wrong += big[i] != static_cast<int>(i % 65535) - 32767;
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(Pcm(std::vector<float>{}).size(), 0u);
 }
 
 // The disk driver writes what the mixer outputs, at the device's pace.

@@ -24,6 +24,7 @@
 
 #include "platform/audio.h"
 #include "platform/display.h"
+#include "platform/sdl/pcm.h"
 
 namespace nl {
 
@@ -38,16 +39,6 @@ constexpr std::size_t kKeptPieces = 2;
 constexpr float kMusicRampFrames = 2048.0f;
 // The music's volume follows the master volume over about this many frames.
 constexpr float kVolumeRampFrames = 1024.0f;
-
-using Pcm = std::vector<Sint16>;  // stereo, interleaved
-
-Pcm to_pcm(const std::vector<float>& samples) {
-    Pcm pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = static_cast<Sint16>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    if (pcm.size() % 2) pcm.push_back(0);
-    return pcm;
-}
 
 // The music voice, filled by SDL_mixer's music hook on the audio thread. A new piece waits
 // until the old one has faded out, then fades in; the loop wraps by index, so the seam is the
@@ -188,7 +179,7 @@ protected:
 
 private:
     struct Chunk {
-        Pcm pcm;
+        std::unique_ptr<Pcm> pcm;
         Mix_Chunk* chunk = nullptr;
     };
 
@@ -235,9 +226,10 @@ private:
         for (const auto& [id, source] : sources_) {
             if (source.kind != ClipKind::effect) continue;
             Chunk c;
-            c.pcm = to_pcm(source.render());
-            c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                        static_cast<Uint32>(c.pcm.size() * sizeof(Sint16)));
+            c.pcm = std::make_unique<Pcm>(source.render());
+            c.chunk = Mix_QuickLoad_RAW(
+                reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(c.pcm->data())),
+                static_cast<Uint32>(c.pcm->bytes()));
             std::lock_guard lock(m_);
             if (c.chunk) chunks_.emplace(id, std::move(c));
         }
@@ -252,7 +244,7 @@ private:
             requests_.pop_front();
             if (id != wanted_music_ || kept_piece(id)) continue;  // chosen again or away
             lock.unlock();
-            auto pcm = std::make_shared<const Pcm>(to_pcm(sources_.at(id).render()));
+            auto pcm = std::make_shared<const Pcm>(sources_.at(id).render());
             lock.lock();
             pieces_.emplace_front(id, pcm);
             if (pieces_.size() > kKeptPieces) pieces_.pop_back();
