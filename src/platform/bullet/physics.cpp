@@ -235,9 +235,21 @@ struct BulletWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
 // ---------------------------------------------------------------------------------------------
 // The world
 
+namespace {
+// A tank holds tens of bodies, not thousands: Bullet's default pools (4096 contact manifolds and
+// as many pair algorithms, 4.4 MB written at once) are cut to what a busy tank uses. Past that
+// Bullet takes each one from the heap as it goes.
+btDefaultCollisionConstructionInfo tank_sized_pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 BulletWorld::BulletWorld(Engine& engine)
     : engine_(engine),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(tank_sized_pools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
