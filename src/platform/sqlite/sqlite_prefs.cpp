@@ -313,12 +313,18 @@ OpenError SqlitePrefs::open(Mode mode) {
     }
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // A new, empty file holds nothing a player earned: it is laid out without waiting for the
+    // disk at each step (a crash meanwhile leaves an empty or damaged file, which is started
+    // again or moved aside). Its id, the last step, is committed and checkpointed durably,
+    // which puts the whole file on the disk before the game writes into it.
+    if (!ours) {
+        if (OpenError e = exec("PRAGMA synchronous=OFF"); e.kind != OpenFailure::kNone) return e;
+    }
     std::string journal;
     if ((rc = query_text(db_, "PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) {
         return fail(rc, "journal mode");
     }
     if (journal != "wal") log_.write("prefs: WAL journal not available, using " + journal);
-    if (OpenError e = exec("PRAGMA synchronous=FULL"); e.kind != OpenFailure::kNone) return e;
 
     if (!ours) {
         // A new, empty file. Its schema goes into the main file at once, so that a journal
@@ -333,6 +339,7 @@ OpenError SqlitePrefs::open(Mode mode) {
         }
         if (OpenError e = prepare_statements(); e.kind != OpenFailure::kNone) return e;
     }
+    if (OpenError e = exec("PRAGMA synchronous=FULL"); e.kind != OpenFailure::kNone) return e;
     if (OpenError e = ensure_meta(); e.kind != OpenFailure::kNone) return e;
     if (bump_meta_.prepare(db_, "UPDATE meta SET commits = commits + 1") != SQLITE_OK)
         return fail(SQLITE_ERROR, "meta");
