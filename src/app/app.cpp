@@ -21,7 +21,6 @@ AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     // No sound device: the clips still last as long as they would with one.
     if (!audio_) audio_ = std::make_unique<SilentAudio>();
     if (hooks_.register_clips) hooks_.register_clips(*audio_);
-    audio_->clips_registered();
     device_.audio = audio_.get();
     store_ = setup.store;
     if (!store_) {
@@ -81,6 +80,8 @@ bool AppContext::open_window(const DisplayOptions& options, std::string& error) 
     }
     if (!display_) return false;
     engine_->set_renderer(display_.get());
+    // The sounds are made once the first frame is on the screen, not while it is drawn.
+    display_->after_first_frame([a = audio_.get()] { a->clips_registered(); });
     Display* d = display_.get();
     device_.capture_screen = [d](const std::string& path) { return d->save_screenshot(path); };
     device_.set_busy = [d](bool on) { d->set_busy(on); };
@@ -96,6 +97,7 @@ bool AppContext::open_window(const DisplayOptions& options, std::string& error) 
 void AppContext::start() {
     if (started_) return;
     started_ = true;
+    if (!display_) audio_->clips_registered();  // no frame to wait for
     if (hooks_.register_scenes) hooks_.register_scenes(*engine_);
     engine_->load_scene_now(engine_->first_scene());
     if (!moved_aside_.empty())

@@ -74,6 +74,9 @@ public:
     virtual bool set_clipboard_text(const std::string& /*text*/) { return false; }
     // The logical screen's picture as save_screenshot takes it, RGBA, top row first.
     virtual bool read_pixels(std::vector<std::uint8_t>& /*rgba*/) { return false; }
+    // Runs `call` once, right after the first frame is shown (at once where none will be), for
+    // work that must not hold up the start, such as making the sounds.
+    virtual void after_first_frame(std::function<void()> call) { call(); }
 };
 
 // Opens the SDL2 / OpenGL ES window. On failure returns nullptr and says why in `error`

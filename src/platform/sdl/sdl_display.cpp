@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/effects.h"
@@ -57,6 +59,7 @@ public:
     void present() override {
         renderer_.show(busy_, static_cast<float>(SDL_GetTicks()) / 1000.0f);
         SDL_GL_SwapWindow(window_);
+        if (after_first_frame_) std::exchange(after_first_frame_, nullptr)();
         pace();
     }
 
@@ -79,6 +82,9 @@ public:
     }
 
     void set_busy(bool on) override { busy_ = on; }
+    void after_first_frame(std::function<void()> call) override {
+        after_first_frame_ = std::move(call);
+    }
     bool set_clipboard_text(const std::string& text) override {
         return SDL_SetClipboardText(text.c_str()) == 0;
     }
@@ -98,6 +104,7 @@ private:
     bool video_ = false;
     FrameRenderer renderer_;
     bool busy_ = false;
+    std::function<void()> after_first_frame_;
     bool quit_ = false;
     bool text_input_on_ = false;
     bool wants_pointer_ = false;
