@@ -9,6 +9,7 @@
 
 #include "aquarium/Particle_destroy.h"
 #include "aquarium/ScoreTextScript.h"
+#include "aquarium/glass_cushion.h"
 #include "aquarium/k_ai1.h"
 #include "aquarium/kurage_col.h"
 #include "aquarium/ochi_sound_saisei.h"
@@ -114,6 +115,8 @@ void add_jellyfish_body(Object& root, int kind) {
     rb.mass = torque_bound * Engine::kFixedStep / (kKickTurn * inertia_per_mass);
     auto& shape = root.add<Collider>(Collider::sphere(body).with_material(0.0f, 0.0f));
     shape.center = Vec3(kOffAxis * r, 0.0f, 0.0f);
+    // The water by the glass turns it away before its bell touches.
+    root.add<glass_cushion>();
 }
 
 }  // namespace

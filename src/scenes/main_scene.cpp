@@ -4,7 +4,6 @@
 
 #include "aquarium/esa_gage.h"
 #include "aquarium/fin_hani.h"
-#include "aquarium/glass_cushion.h"
 #include "aquarium/haichi.h"
 #include "aquarium/score_label.h"
 #include "art/looks.h"
@@ -66,10 +65,6 @@ void build_tank(Engine& e) {
     wall(e, "tank_right", tank, {kInnerX + kWall, mid_y, mid_z}, {kWall, half_y, half_z});
     // Thin, so that a tap ray stepping past it lands in the water.
     wall(e, haichi::kGlassName, tank, {0.0f, mid_y, kGlassZ - 0.05f}, {half_x, half_y, 0.05f});
-    // The water near the glass turns a bell away before it touches.
-    auto& cushion = tank.add<glass_cushion>();
-    cushion.low = art::kTankInner.low;
-    cushion.high = art::kTankInner.high;
 }
 
 Object& ui(Engine& e, const std::string& name, Rect r, Object* parent = nullptr, bool hit = false) {
