@@ -6,7 +6,7 @@
 namespace nl::art::shaders {
 
 // Models are shaded per vertex (they are finely divided): cheap on small GPUs and in software.
-// Only the floor's caustics are worked out per pixel.
+// Only the floor's caustics are worked out per pixel, in the opaque parts' build of the program.
 inline constexpr const char* kModelVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -139,6 +139,7 @@ uniform vec3 u_ground_light;
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
+#ifdef OPAQUE_PARTS
     if (v_floor > 0.01) {
         // Caustics: the light folded by the waves above into a moving net of bright lines.
         vec2 p = v_world.xz * vec2(1.3, 0.9) - 250.0;
@@ -154,6 +155,7 @@ void main() {
         l = pow(abs(l), 8.0);
         c.rgb += u_ground_light * (l * 1.4 + 0.04) * v_floor;
     }
+#endif
     o_color = c;
 }
 )";

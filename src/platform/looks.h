@@ -77,7 +77,10 @@ struct Backdrop {
     Vec3 ground_light{0.0f};
 };
 
-// GLSL sources without the version line (the renderer adds the one its context speaks).
+// GLSL sources without the version line (the renderer adds the one its context speaks). The
+// model program is built twice: for models' opaque parts with OPAQUE_PARTS defined, and for
+// their see-through parts without; work per pixel that only opaque parts need (the floor's
+// light) goes under #ifdef OPAQUE_PARTS, so that see-through pixels do not pay for it.
 struct ShaderSource {
     const char* vertex = nullptr;
     const char* fragment = nullptr;

@@ -89,41 +89,55 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
         GLuint* program;
         const char* vs;
         const char* fs;
+        const char* defines;  // put before the fragment source: which build of it
         const char* name;
     };
     const ShaderSource& model = looks_->model_program;
     const Build builds[] = {
-        {&model_program_, model.vertex, model.fragment, "model"},
-        {&backdrop_program_, shaders::kBackgroundVertex, looks_->backdrop_program.fragment,
+        {&model_opaque_.id, model.vertex, model.fragment, "#define OPAQUE_PARTS 1\n", "model"},
+        {&model_clear_.id, model.vertex, model.fragment, "", "model"},
+        {&backdrop_program_, shaders::kBackgroundVertex, looks_->backdrop_program.fragment, "",
          "backdrop"},
-        {&sprite_program_, shaders::kSpriteVertex, shaders::kSpriteFragment, "sprite"},
-        {&ui_program_, shaders::kUiVertex, shaders::kUiFragment, "ui"},
-        {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "copy"},
+        {&sprite_programs_[kSpriteLight].id, shaders::kSpriteVertex, shaders::kSpriteFragment,
+         "#define SPRITE_LIGHT 1\n", "sprite"},
+        {&sprite_programs_[kSpriteGlyph].id, shaders::kSpriteVertex, shaders::kSpriteFragment,
+         "#define SPRITE_GLYPH 1\n", "sprite"},
+        {&sprite_programs_[kSpriteShapes].id, shaders::kSpriteVertex, shaders::kSpriteFragment, "",
+         "sprite"},
+        {&ui_programs_[kUiGlyphs].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_GLYPH 1\n", "ui"},
+        {&ui_programs_[kUiFill].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_FILL 1\n", "ui"},
+        {&ui_programs_[kUiEdge].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_EDGE 1\n", "ui"},
+        {&ui_programs_[kUiShapes].id, shaders::kUiVertex, shaders::kUiFragment, "", "ui"},
+        {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "", "copy"},
     };
     for (const Build& b : builds) {
         if (!b.vs || !b.fs) continue;  // a look library without that program
         std::string e;
-        *b.program = gl::build_program(b.vs, b.fs, e);
+        *b.program = gl::build_program(b.vs, (std::string(b.defines) + b.fs).c_str(), e);
         if (!*b.program) {
             error = std::string("the ") + b.name + " shader does not build: " + e;
             return false;
         }
     }
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    if (model_program_) {
-        auto mu = [&](const char* n) { return u(model_program_, n); };
-        model_u_ = {mu("u_model"), mu("u_view_proj"), mu("u_material"), mu("u_motion"),
-                    mu("u_cam"),   mu("u_tint"),      mu("u_glow"),     mu("u_fog"),
-                    mu("u_ground"), mu("u_time"),     mu("u_ground_light")};
+    for (ModelProgram* m : {&model_opaque_, &model_clear_}) {
+        if (!m->id) continue;
+        auto mu = [&](const char* n) { return u(m->id, n); };
+        *m = {m->id,       mu("u_model"), mu("u_view_proj"), mu("u_material"),
+              mu("u_motion"), mu("u_cam"), mu("u_tint"),     mu("u_glow"),
+              mu("u_fog"),  mu("u_ground"), mu("u_time"),    mu("u_ground_light")};
     }
     if (backdrop_program_) {
         auto bu = [&](const char* n) { return u(backdrop_program_, n); };
         backdrop_u_ = {bu("u_colour"), bu("u_mood"), bu("u_time"), bu("u_aspect")};
     }
-    sprite_view_proj_ = u(sprite_program_, "u_view_proj");
-    sprite_atlas_ = u(sprite_program_, "u_atlas");
-    ui_screen_ = u(ui_program_, "u_screen");
-    ui_atlas_ = u(ui_program_, "u_atlas");
+    for (QuadProgram& p : sprite_programs_)
+        p = {p.id, u(p.id, "u_view_proj"), u(p.id, "u_atlas")};
+    for (QuadProgram& p : ui_programs_)
+        p = {p.id, u(p.id, "u_screen"), u(p.id, "u_atlas")};
     copy_texture_ = u(copy_program_, "u_texture");
     copy_dither_ = u(copy_program_, "u_dither");
 
@@ -178,7 +192,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
 }
 
 void FrameRenderer::shutdown() {
-    if (!ready_ && !ui_program_) return;
+    if (!ready_ && !ui_programs_[kUiGlyphs].id) return;
     overlay_.shutdown();
     atlas_.close();
     for (MeshSlot& m : meshes_)
@@ -189,8 +203,13 @@ void FrameRenderer::shutdown() {
     // The shared index buffer was bound into the two VAOs above; it goes last.
     if (quad_ibo_) glDeleteBuffers(1, &quad_ibo_);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
-    for (GLuint* p :
-         {&model_program_, &backdrop_program_, &sprite_program_, &ui_program_, &copy_program_}) {
+    std::vector<GLuint*> programs{&model_opaque_.id, &model_clear_.id, &backdrop_program_,
+                                  &copy_program_};
+    for (QuadProgram& p : sprite_programs_)
+        programs.push_back(&p.id);
+    for (QuadProgram& p : ui_programs_)
+        programs.push_back(&p.id);
+    for (GLuint* p : programs) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
@@ -279,6 +298,32 @@ void FrameRenderer::ensure_quad_indices(std::size_t quads) {
                  static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
     quad_ibo_quads_ = quads;
+}
+
+void FrameRenderer::draw_quad_runs(const gl::Geometry& geo, const void* vertices,
+                                   std::size_t vertex_size, const std::vector<QueuedQuad>& quads,
+                                   const std::function<void(int p)>& use) {
+    if (quads.empty()) return;
+    group_by_program(quads, quad_order_, quad_runs_);
+    const std::size_t quad_bytes = vertex_size * 4;
+    quad_staging_.resize(quads.size() * quad_bytes);
+    const auto* from = static_cast<const unsigned char*>(vertices);
+    for (std::size_t i = 0; i < quad_order_.size(); ++i)
+        std::memcpy(&quad_staging_[i * quad_bytes], from + quad_order_[i] * quad_bytes,
+                    quad_bytes);
+    ensure_quad_indices(quads.size());
+    glBindVertexArray(geo.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, geo.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad_staging_.size()),
+                 quad_staging_.data(), GL_STREAM_DRAW);
+    for (const QuadRun& run : quad_runs_) {
+        use(run.program);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                       gl::offset_ptr(static_cast<std::size_t>(run.first) * 6 *
+                                      sizeof(std::uint32_t)));
+        ++stats_.draw_calls;
+    }
+    glBindVertexArray(0);
 }
 
 FrameRenderer::GpuMesh* FrameRenderer::mesh_for(MeshId id) {
@@ -553,7 +598,7 @@ void FrameRenderer::collect(const std::vector<Model*>& models, const View& v,
             }
             continue;
         }
-        if (!model_program_) continue;
+        if (!model_opaque_.id) continue;
         GpuMesh* gpu = mesh_for(m->mesh);
         if (!gpu) continue;
         Transform& t = m->object().transform();
@@ -633,26 +678,31 @@ void FrameRenderer::View::light_by(const Backdrop& b, const Vec3& tint) {
 }
 
 void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& v) {
-    if (model_program_) {
-        glUseProgram(model_program_);
-        glUniformMatrix4fv(model_u_.view_proj, 1, GL_FALSE, &v.view_proj[0][0]);
-        glUniform3fv(model_u_.cam, 1, &v.eye[0]);
-        glUniform3fv(model_u_.fog, 1, &v.fog[0]);
-        glUniform3fv(model_u_.ground, 1, &v.ground[0]);
-        glUniform3fv(model_u_.ground_light, 1, &v.ground_light[0]);
-        glUniform1f(model_u_.time, v.time);
-    }
+    // The program's build for the parts drawn next, with the view's uniforms (models are
+    // collected only when there is a model program).
+    const ModelProgram* mp = nullptr;
+    auto use = [&](const ModelProgram& p) {
+        if (!p.id || items.empty()) return;
+        mp = &p;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, &v.view_proj[0][0]);
+        glUniform3fv(p.cam, 1, &v.eye[0]);
+        glUniform3fv(p.fog, 1, &v.fog[0]);
+        glUniform3fv(p.ground, 1, &v.ground[0]);
+        glUniform3fv(p.ground_light, 1, &v.ground_light[0]);
+        glUniform1f(p.time, v.time);
+    };
     // Models are built with their outer sides clockwise as seen in the game's left-handed space.
     glFrontFace(GL_CW);
     auto set_object = [&](const DrawItem& it) {
-        glUniformMatrix4fv(model_u_.model, 1, GL_FALSE, &it.world[0][0]);
+        glUniformMatrix4fv(mp->model, 1, GL_FALSE, &it.world[0][0]);
         const Color& t = it.model->tint;
-        glUniform4f(model_u_.tint, t.r, t.g, t.b, t.a * v.alpha);
-        glUniform1f(model_u_.glow, it.model->glow);
+        glUniform4f(mp->tint, t.r, t.g, t.b, t.a * v.alpha);
+        glUniform1f(mp->glow, it.model->glow);
         const Material& material = *it.gpu->material;
-        glUniform4fv(model_u_.material, static_cast<GLsizei>(material.params.size()),
+        glUniform4fv(mp->material, static_cast<GLsizei>(material.params.size()),
                      &material.params[0][0]);
-        glUniform4fv(model_u_.motion, 1, &it.model->motion[0]);
+        glUniform4fv(mp->motion, 1, &it.model->motion[0]);
         glBindVertexArray(it.gpu->geometry.vao);
     };
     auto draw_range = [&](const DrawItem&, GLsizei first, GLsizei count) {
@@ -667,6 +717,7 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    use(model_opaque_);
     for (const DrawItem& it : items) {
         if (it.gpu->opaque <= 0) continue;
         set_object(it);
@@ -685,6 +736,7 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
         if (it.gpu->total > it.gpu->opaque) order.push_back(&it);
     std::sort(order.begin(), order.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+    use(model_clear_);
     for (const DrawItem* it : order) {
         set_object(*it);
         const GLsizei count = it->gpu->total - it->gpu->opaque - it->gpu->late;
@@ -737,25 +789,42 @@ void FrameRenderer::flush_sprites(const Mat4& view_proj) {
     if (sprites_.empty()) return;
     sprite_vertices_.clear();
     sprite_vertices_.reserve(sprites_.size() * 4);
-    for (const SpriteQuad& q : sprites_)
+    queued_.clear();
+    for (const SpriteQuad& q : sprites_) {
         sprite_vertices_.insert(sprite_vertices_.end(), q.v, q.v + 4);
-    ensure_quad_indices(sprites_.size());
-    glUseProgram(sprite_program_);
-    glUniformMatrix4fv(sprite_view_proj_, 1, GL_FALSE, &view_proj[0][0]);
-    glUniform1i(sprite_atlas_, 0);
+        const int code = static_cast<int>(q.v[0].shape + 0.5f);
+        const bool adds = code >= static_cast<int>(kGlowSprite);
+        const int shape = adds ? code - static_cast<int>(kGlowSprite) : code;
+        QueuedQuad& e = queued_.emplace_back();
+        e.program = shape <= 1 ? kSpriteLight : shape <= 4 ? kSpriteShapes : kSpriteGlyph;
+        e.adds_light = adds;
+        // Where it lands on the screen (the whole of it if a corner is behind the eye).
+        e.x0 = e.y0 = 1e30f;
+        e.x1 = e.y1 = -1e30f;
+        for (const SpriteVertex& sv : q.v) {
+            const Vec4 c = view_proj * Vec4(sv.pos, 1.0f);
+            if (c.w <= 1e-5f) {
+                e.x0 = e.y0 = -1e30f;
+                e.x1 = e.y1 = 1e30f;
+                break;
+            }
+            e.x0 = std::min(e.x0, c.x / c.w);
+            e.x1 = std::max(e.x1, c.x / c.w);
+            e.y0 = std::min(e.y0, c.y / c.w);
+            e.y1 = std::max(e.y1, c.y / c.w);
+        }
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    glBindVertexArray(sprite_geo_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, sprite_geo_.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sprite_vertices_.size() * sizeof(SpriteVertex)),
-                 sprite_vertices_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites_.size() * 6), GL_UNSIGNED_INT,
-                   nullptr);
-    glBindVertexArray(0);
-    ++stats_.draw_calls;
+    draw_quad_runs(sprite_geo_, sprite_vertices_.data(), sizeof(SpriteVertex), queued_,
+                   [&](int p) {
+                       const QuadProgram& program = sprite_programs_[static_cast<std::size_t>(p)];
+                       glUseProgram(program.id);
+                       glUniformMatrix4fv(program.transform, 1, GL_FALSE, &view_proj[0][0]);
+                       glUniform1i(program.atlas, 0);
+                   });
     stats_.sprites += static_cast<int>(sprites_.size());
     sprites_.clear();
 }

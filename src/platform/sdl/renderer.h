@@ -8,7 +8,9 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/overlay_layer.h"
+#include "platform/sdl/quad_runs.h"
 #include "platform/sdl/text.h"
 #include "platform/ui.h"
 
@@ -147,6 +150,12 @@ private:
     void copy_pass(GLuint texture, bool dither);
     void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
     void ensure_quad_indices(std::size_t quads);
+    // Uploads `quads.size()` quads of four vertices each (`vertices`, `vertex_size` bytes
+    // apiece) into `geo` and draws them in runs of one program (quad_runs.h); `use(p)` makes
+    // program `p` current with its uniforms.
+    void draw_quad_runs(const gl::Geometry& geo, const void* vertices, std::size_t vertex_size,
+                        const std::vector<QueuedQuad>& quads,
+                        const std::function<void(int p)>& use);
 
     // How one camera sees the models (the main camera, or a ModelView's own), and the light of
     // the backdrop behind them.
@@ -240,19 +249,30 @@ private:
     BackdropDrawn backdrop_drawn_;
     int samples_ = 0;
 
-    GLuint model_program_ = 0, backdrop_program_ = 0, sprite_program_ = 0, ui_program_ = 0;
-    GLuint copy_program_ = 0;
+    // The model program's builds for opaque and for see-through parts, with their uniforms.
+    struct ModelProgram {
+        GLuint id = 0;
+        GLint model = -1, view_proj = -1, material = -1, motion = -1, cam = -1, tint = -1,
+              glow = -1, fog = -1, ground = -1, time = -1, ground_light = -1;
+    };
+    ModelProgram model_opaque_, model_clear_;
+    // The sprites' and the interface's programs, one for each kind of quad (shaders.h), with
+    // their two uniforms: the view's transform (sprites) or the screen's size, and the atlas.
+    enum SpriteProgram { kSpriteLight, kSpriteGlyph, kSpriteShapes, kSpritePrograms };
+    enum UiProgram { kUiGlyphs, kUiFill, kUiEdge, kUiShapes, kUiPrograms };
+    struct QuadProgram {
+        GLuint id = 0;
+        GLint transform = -1, atlas = -1;
+    };
+    std::array<QuadProgram, kSpritePrograms> sprite_programs_;
+    std::array<QuadProgram, kUiPrograms> ui_programs_;
+    GLuint backdrop_program_ = 0, copy_program_ = 0;
     GLint copy_texture_ = -1;
     GLint copy_dither_ = -1;
     GLuint empty_vao_ = 0;
     struct {
-        GLint model, view_proj, material, motion, cam, tint, glow, fog, ground, time, ground_light;
-    } model_u_{};
-    struct {
         GLint colour, mood, time, aspect;
     } backdrop_u_{};
-    GLint sprite_view_proj_ = -1, sprite_atlas_ = -1;
-    GLint ui_screen_ = -1, ui_atlas_ = -1;
 
     // By mesh id; a slot tried and found with nothing to draw stays empty but `tried`.
     struct MeshSlot {
@@ -268,6 +288,10 @@ private:
     std::vector<SpriteQuad> sprites_;
     std::vector<SpriteVertex> sprite_vertices_;
     std::vector<UiVertex> ui_vertices_;
+    std::vector<QueuedQuad> queued_;          // the quads of a flush, for regrouping
+    std::vector<std::uint32_t> quad_order_;   // the order they are drawn in
+    std::vector<QuadRun> quad_runs_;
+    std::vector<unsigned char> quad_staging_;  // their vertices in that order
 
     GlyphAtlas atlas_;
     OverlayLayer overlay_;

@@ -17,6 +17,7 @@ constexpr float kPi = 3.14159265f;
 // out per pixel, or a part well inside the edge that is only coloured.
 constexpr float kUiBoxEdge = 0.0f;
 constexpr float kUiBoxInside = 5.0f;
+constexpr float kUiGlyph = 1.0f;
 // A box whose inside is smaller than this (square logical pixels) is drawn as one quad.
 constexpr float kUiSplitArea = 1600.0f;
 
@@ -107,29 +108,40 @@ void FrameRenderer::ui_glyph(float x, float y, float w, float h, const Glyph& g,
     const float inv = 1.0f / static_cast<float>(atlas_.size());
     ui_quad(x, y, x + w, y + h, {static_cast<float>(g.x) * inv, static_cast<float>(g.y) * inv},
             {static_cast<float>(g.x + g.w) * inv, static_cast<float>(g.y + g.h) * inv}, color,
-            Vec4(0.0f), {0, 0, 0, 1.0f});
+            Vec4(0.0f), {0, 0, 0, kUiGlyph});
 }
 
 void FrameRenderer::flush_ui() {
     if (ui_vertices_.empty()) return;
     const std::size_t quads = ui_vertices_.size() / 4;
-    ensure_quad_indices(quads);
+    queued_.clear();
+    for (std::size_t q = 0; q < quads; ++q) {
+        const UiVertex& a = ui_vertices_[q * 4];
+        const UiVertex& c = ui_vertices_[q * 4 + 2];  // the opposite corner (ui_quad)
+        QueuedQuad& e = queued_.emplace_back();
+        const int mode = static_cast<int>(a.p1.w + 0.5f);
+        auto is = [mode](float m) { return mode == static_cast<int>(m); };
+        e.program = is(kUiGlyph) ? kUiGlyphs
+                    : is(kUiBoxInside) ? kUiFill
+                    : is(kUiBoxEdge)   ? kUiEdge
+                                       : kUiShapes;
+        e.x0 = std::min(a.pos.x, c.pos.x);
+        e.x1 = std::max(a.pos.x, c.pos.x);
+        e.y0 = std::min(a.pos.y, c.pos.y);
+        e.y1 = std::max(a.pos.y, c.pos.y);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_program_);
-    glUniform2f(ui_screen_, kScreenWidth, kScreenHeight);
-    glUniform1i(ui_atlas_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    glBindVertexArray(ui_geo_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, ui_geo_.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(UiVertex)),
-                 ui_vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    ++stats_.draw_calls;
+    draw_quad_runs(ui_geo_, ui_vertices_.data(), sizeof(UiVertex), queued_, [&](int p) {
+        const QuadProgram& program = ui_programs_[static_cast<std::size_t>(p)];
+        glUseProgram(program.id);
+        glUniform2f(program.transform, kScreenWidth, kScreenHeight);
+        glUniform1i(program.atlas, 0);
+    });
     stats_.ui_quads += static_cast<int>(quads);
     ui_vertices_.clear();
 }

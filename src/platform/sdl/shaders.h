@@ -44,6 +44,9 @@ void main() {
 }
 )";
 
+// Sprites, one program for each kind (see the interface's below): built with SPRITE_LIGHT
+// (glows and ripples), SPRITE_GLYPH (a glyph from the atlas) or neither (bubbles, hearts, feed).
+// Shape codes 8 and up add light instead of covering.
 inline constexpr const char* kSpriteFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -57,14 +60,19 @@ void main() {
     vec2 q = v_uv * 2.0 - 1.0;
     float r = length(q);
     float a;
+#if defined(SPRITE_LIGHT)
     if (shape == 0) {
         a = exp(-r * r * 3.5) * (1.0 - smoothstep(0.85, 1.0, r));
-    } else if (shape == 1) {
+    } else {
         // A ripple: a bright thin ring with a faint trailing wake inside it.
         float ring = smoothstep(0.72, 0.86, r) * (1.0 - smoothstep(0.88, 0.98, r));
         float wake = smoothstep(0.3, 0.85, r) * (1.0 - smoothstep(0.85, 0.9, r)) * 0.25;
         a = ring + wake;
-    } else if (shape == 2) {
+    }
+#elif defined(SPRITE_GLYPH)
+    a = texture(u_atlas, v_uv).r;
+#else
+    if (shape == 2) {
         // A bubble: a clear body, a rim that catches light, a highlight and a faint glint.
         float body = 1.0 - smoothstep(0.86, 1.0, r);
         float rim = smoothstep(0.62, 0.86, r) * body;
@@ -87,7 +95,7 @@ void main() {
         a = max(heart, glow);
         o_color = vec4((v_color.rgb * a + vec3(shine * 0.5)) * v_color.a, additive ? 0.0 : a * v_color.a);
         return;
-    } else if (shape == 4) {
+    } else {
         // Feed: a warm pellet with a soft glow.
         float core = 1.0 - smoothstep(0.28, 0.42, r);
         float glow = exp(-r * r * 5.0) * 0.5;
@@ -95,9 +103,8 @@ void main() {
         vec3 c = mix(v_color.rgb, vec3(1.0, 0.98, 0.9), core * (1.0 - smoothstep(0.0, 0.3, length(q - vec2(-0.1, 0.1)))));
         o_color = vec4(c * a * v_color.a, core * v_color.a);
         return;
-    } else {
-        a = texture(u_atlas, v_uv).r;
     }
+#endif
     a *= v_color.a;
     o_color = vec4(v_color.rgb * a, additive ? 0.0 : a);
 }
@@ -123,6 +130,10 @@ void main() {
 }
 )";
 
+// The interface's quads, one program for each kind (a software rasteriser pays for every branch
+// on every pixel): the source is built with one of UI_GLYPH (a glyph from the atlas), UI_FILL
+// (well inside a box: only its colour), UI_EDGE (a box's soft edge, border and gloss) defined,
+// or none (discs, arcs, segments, triangles by their mode).
 inline constexpr const char* kUiFragment = R"(
 in vec2 v_local;
 in vec4 v_color;
@@ -130,10 +141,48 @@ in vec4 v_p0;
 in vec4 v_p1;
 uniform sampler2D u_atlas;
 out vec4 o_color;
+// A box's light from above: brighter at the top, a sheen on its upper half.
+vec3 glossed(vec3 col) {
+    float gloss = v_p1.z;
+    if (gloss != 0.0) {
+        float t = clamp((v_local.y + v_p0.y) / max(2.0 * v_p0.y, 1e-3), 0.0, 1.0);
+        col *= 1.0 + gloss * (0.16 - 0.32 * t);
+        col += vec3(gloss * 0.12) * (1.0 - smoothstep(0.0, 0.5, t));
+    }
+    return col;
+}
+#if defined(UI_GLYPH)
+void main() {
+    float a = texture(u_atlas, v_local).r * v_color.a;
+    o_color = vec4(v_color.rgb * a, a);
+}
+#elif defined(UI_FILL)
+void main() {
+    // Well inside a box: its colour, as the edge's formula gives it there.
+    vec3 col = glossed(v_color.rgb);
+    o_color = vec4(col * v_color.a, v_color.a);
+}
+#elif defined(UI_EDGE)
 float sd_box(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+void main() {
+    float aa = max(length(fwidth(v_local)), 1e-4) * 0.75;
+    float d = sd_box(v_local, v_p0.xy, v_p0.z);
+    float soft = max(v_p0.w, aa);
+    float a = 1.0 - smoothstep(-soft, soft, d);
+    a *= 1.0 - smoothstep(-aa, aa, v_local.x - v_p1.y);
+    vec3 col = glossed(v_color.rgb);
+    float bw = v_p1.x;
+    if (bw > 0.0) {
+        float edge = smoothstep(-bw - aa, -bw + aa, d);
+        col = mix(col, mix(col, vec3(1.0), 0.5), edge * 0.85);
+    }
+    a *= v_color.a;
+    o_color = vec4(col * a, a);
+}
+#else
 float sd_segment(vec2 p, vec2 a, vec2 b) {
     vec2 pa = p - a, ba = b - a;
     float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
@@ -151,47 +200,10 @@ float sd_triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
                  vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
     return -sqrt(d.x) * sign(d.y);
 }
-// A box's light from above: brighter at the top, a sheen on its upper half.
-vec3 glossed(vec3 col) {
-    float gloss = v_p1.z;
-    if (gloss != 0.0) {
-        float t = clamp((v_local.y + v_p0.y) / max(2.0 * v_p0.y, 1e-3), 0.0, 1.0);
-        col *= 1.0 + gloss * (0.16 - 0.32 * t);
-        col += vec3(gloss * 0.12) * (1.0 - smoothstep(0.0, 0.5, t));
-    }
-    return col;
-}
 void main() {
     int mode = int(v_p1.w + 0.5);
-    if (mode == 1) {
-        float a = texture(u_atlas, v_local).r * v_color.a;
-        o_color = vec4(v_color.rgb * a, a);
-        return;
-    }
-    if (mode == 5) {
-        // Well inside a box: its colour, as the edge's formula gives it there.
-        vec3 col = glossed(v_color.rgb);
-        o_color = vec4(col * v_color.a, v_color.a);
-        return;
-    }
     float aa = max(length(fwidth(v_local)), 1e-4) * 0.75;
     float d;
-    vec3 col = v_color.rgb;
-    if (mode == 0) {
-        d = sd_box(v_local, v_p0.xy, v_p0.z);
-        float soft = max(v_p0.w, aa);
-        float a = 1.0 - smoothstep(-soft, soft, d);
-        a *= 1.0 - smoothstep(-aa, aa, v_local.x - v_p1.y);
-        col = glossed(col);
-        float bw = v_p1.x;
-        if (bw > 0.0) {
-            float edge = smoothstep(-bw - aa, -bw + aa, d);
-            col = mix(col, mix(col, vec3(1.0), 0.5), edge * 0.85);
-        }
-        a *= v_color.a;
-        o_color = vec4(col * a, a);
-        return;
-    }
     if (mode == 2) {
         float r = length(v_local);
         d = v_p0.x <= 0.0 ? r - v_p0.y : abs(r - v_p0.x) - v_p0.y;
@@ -210,8 +222,9 @@ void main() {
         d = sd_triangle(v_local, v_p0.xy, v_p0.zw, v_p1.xy);
     }
     float a = (1.0 - smoothstep(-aa, aa, d)) * v_color.a;
-    o_color = vec4(col * a, a);
+    o_color = vec4(v_color.rgb * a, a);
 }
+#endif
 )";
 
 inline constexpr const char* kOverlayVertex = R"(
