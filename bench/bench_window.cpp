@@ -8,7 +8,8 @@
 //           returning one (the same folder again), against the empty SDL program
 //   memory  peak resident memory of the tank (its music playing) against the empty program
 // Medians, and the spread as the 10th to 90th percentile of every frame (of every run for the
-// start).
+// start); for the frame also the processor time it takes, all threads together (the driver's
+// rasteriser threads too), which a busy machine disturbs less than the time on the clock.
 //
 //   bench_window [frames per round] [rounds]        (defaults: 300, 5)
 #include <SDL.h>
@@ -128,12 +129,13 @@ struct Samples {
     std::vector<double> start_ms;  // one per run
     std::vector<double> peak_mb;
     std::vector<double> run_median_ms;  // each run's median frame
+    std::vector<double> cpu_ms;         // each run's processor time per frame, all threads
     int jellies = -1;
 };
 
 bool run_side(const std::string& self, const char* mode, int frames, Samples& s) {
     const bench::ChildRun c = bench::run_child(self, mode, frames);
-    double first = 0, kb = 0, jellies = -1;
+    double first = 0, kb = 0, jellies = -1, cpu = 0;
     if (!c.ok || !bench::value_of(c.out, "first_frame", first) ||
         !bench::value_of(c.out, "peak_kb", kb))
         return false;
@@ -145,6 +147,7 @@ bool run_side(const std::string& self, const char* mode, int frames, Samples& s)
     if (!times.empty()) s.run_median_ms.push_back(bench::median(times));
     s.frame_ms.insert(s.frame_ms.end(), times.begin(), times.end());
     if (bench::value_of(c.out, "jellyfish", jellies)) s.jellies = static_cast<int>(jellies);
+    if (bench::value_of(c.out, "cpu_ns", cpu) && cpu > 0) s.cpu_ms.push_back(cpu / 1e6);
     return true;
 }
 
@@ -177,6 +180,10 @@ bool frame_figures(const std::string& self, int frames, int rounds, const char* 
                 bench::median(tank.frame_ms) / bench::median(empty.frame_ms),
                 bench::percentile(tank.run_median_ms, 0.0) / bench::percentile(empty.run_median_ms, 1.0),
                 bench::percentile(tank.run_median_ms, 1.0) / bench::percentile(empty.run_median_ms, 0.0));
+    // What a busy machine disturbs least, and what a battery pays: the work of a frame.
+    std::printf("  processor time per frame, all threads: tank %.2f ms, empty %.2f ms, ratio %.2f\n",
+                bench::median(tank.cpu_ms), bench::median(empty.cpu_ms),
+                bench::median(tank.cpu_ms) / bench::median(empty.cpu_ms));
     std::printf("  ratio peak resident memory tank / empty: %.2f (%.1f / %.1f MB)\n",
                 bench::median(tank.peak_mb) / bench::median(empty.peak_mb),
                 bench::median(tank.peak_mb), bench::median(empty.peak_mb));

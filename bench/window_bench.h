@@ -38,6 +38,19 @@ inline long peak_kb() {
     return u.ru_maxrss;
 }
 
+// The processor time this process has used so far, all its threads (the driver's too).
+inline long long cpu_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Processor time per frame over the last timed_frames, all threads together.
+inline long long& last_cpu_per_frame_ns() {
+    static long long ns = 0;
+    return ns;
+}
+
 // What a child prints for its parent: when its first frame was shown, its mean frame time and
 // each frame's, its peak memory, and any further lines of its own.
 inline void report(long long first_frame_ns, const std::vector<long long>& frame_ns,
@@ -46,8 +59,8 @@ inline void report(long long first_frame_ns, const std::vector<long long>& frame
     for (long long t : frame_ns)
         sum += t;
     const double mean = frame_ns.empty() ? 0.0 : static_cast<double>(sum) / frame_ns.size();
-    std::printf("first_frame %lld\nframe_ns %.0f\npeak_kb %ld\nframe_times", first_frame_ns,
-                mean, peak_kb());
+    std::printf("first_frame %lld\nframe_ns %.0f\ncpu_ns %lld\npeak_kb %ld\nframe_times",
+                first_frame_ns, mean, last_cpu_per_frame_ns(), peak_kb());
     for (long long t : frame_ns)
         std::printf(" %lld", t);
     std::printf("\n%s", extra);
@@ -59,11 +72,13 @@ template <typename Frame>
 std::vector<long long> timed_frames(int frames, Frame&& frame) {
     std::vector<long long> times;
     times.reserve(static_cast<std::size_t>(frames));
+    const long long cpu0 = cpu_ns();
     for (int i = 0; i < frames; ++i) {
         const long long t0 = now_ns();
         frame(i);
         times.push_back(now_ns() - t0);
     }
+    last_cpu_per_frame_ns() = frames > 0 ? (cpu_ns() - cpu0) / frames : 0;
     return times;
 }
 
