@@ -271,6 +271,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Objects.
 
+// The tag of an object that was given none.
+inline constexpr std::string_view kDefaultTag = "Untagged";
+
 class Object {
 public:
     Object(Engine& engine, std::string name, std::uint64_t id);
@@ -281,7 +284,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }
@@ -322,7 +325,7 @@ private:
 
     Engine& engine_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kDefaultTag};
     std::uint64_t id_;
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
@@ -337,7 +340,8 @@ private:
         const std::type_info* type = nullptr;
         void* found = nullptr;
     };
-    mutable LastGet last_get_;
+    mutable std::array<LastGet, 4> last_gets_{};
+    mutable std::uint8_t next_last_get_ = 0;
 };
 
 // A template is a named function that fills a fresh root object (and may add children).
@@ -543,6 +547,10 @@ private:
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::unordered_set<const Object*> live_objects_;  // the same, to look one up by address
+    // The objects of each tag but the default, in creation order: a few among thousands.
+    std::vector<std::pair<std::string, std::vector<Object*>>> tagged_;
+    std::vector<Object*>* tagged_list(std::string_view tag);
+    void untag(Object& o);
     std::vector<Component*> components_;            // creation order
     // The components whose class overrides on_frame, on_late_frame, on_physics_step.
     std::vector<Component*> frame_hooks_, late_frame_hooks_, physics_hooks_;
@@ -627,13 +635,16 @@ T& Object::add(Args&&... args) {
 }
 template <class T>
 T* Object::get() const {
-    // An object is often asked for the same kind each frame: the last answer is kept, found or
+    // An object is asked for the same few kinds each frame: the last answers are kept, found or
     // not, until a component is added.
-    if (last_get_.type == &typeid(T)) return static_cast<T*>(last_get_.found);
+    const std::type_info* type = &typeid(T);
+    for (const LastGet& g : last_gets_)
+        if (g.type == type) return static_cast<T*>(g.found);
     T* found = nullptr;
     for (const auto& c : components_)
         if ((found = dynamic_cast<T*>(c.get()))) break;
-    last_get_ = {&typeid(T), found};
+    last_gets_[next_last_get_] = {type, found};
+    next_last_get_ = (next_last_get_ + 1) % last_gets_.size();
     return found;
 }
 template <class T>

@@ -35,6 +35,27 @@ TEST_F(EngineTest, FindSeesActiveObjectsOnlyInCreationOrder) {
     EXPECT_TRUE(engine.find_all_with_tag("nothing").empty());
 }
 
+TEST_F(EngineTest, ATagFindsItsObjectsInCreationOrderAsTheyAreRetaggedAndFreed) {
+    Object& a = engine.create("a");
+    Object& b = engine.create("b");
+    Object& c = engine.create("c");
+    c.set_tag("t");
+    a.set_tag("t");
+    b.set_tag("u");
+    using List = std::vector<Object*>;
+    EXPECT_EQ(engine.find_all_with_tag("t"), (List{&a, &c}));  // not in the order tagged
+    b.set_tag("t");
+    a.set_tag("u");
+    EXPECT_EQ(engine.find_all_with_tag("t"), (List{&b, &c}));
+    EXPECT_EQ(engine.find_all_with_tag("u"), (List{&a}));
+    c.destroy();
+    frames(1, false);  // freed now
+    EXPECT_EQ(engine.find_all_with_tag("t"), (List{&b}));
+    b.set_tag(std::string(kDefaultTag));
+    EXPECT_TRUE(engine.find_all_with_tag("t").empty());
+    EXPECT_EQ(engine.find_all_with_tag(kDefaultTag), (List{&b}));
+}
+
 class Base : public Component {};
 class Derived : public Base {};
 class Other : public Component {};

@@ -148,7 +148,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    last_get_ = {};
+    last_gets_ = {};
     engine_.register_component(ref);
     if (active_in_hierarchy_) {
         if (engine_.build_depth_ > 0) {
@@ -333,9 +333,37 @@ Object* Engine::find(std::string_view name) const {
 
 std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (const auto& o : objects_)
-        if (o->active_in_hierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+    if (tag == kDefaultTag) {
+        for (const auto& o : objects_)
+            if (o->active_in_hierarchy_ && !o->destroying_ && o->tag_ == tag) out.push_back(o.get());
+        return out;
+    }
+    if (const std::vector<Object*>* list = const_cast<Engine*>(this)->tagged_list(tag))
+        for (Object* o : *list)
+            if (o->active_in_hierarchy_ && !o->destroying_) out.push_back(o);
     return out;
+}
+
+std::vector<Object*>* Engine::tagged_list(std::string_view tag) {
+    for (auto& [name, list] : tagged_)
+        if (name == tag) return &list;
+    return nullptr;
+}
+
+void Engine::untag(Object& o) {
+    if (o.tag_ == kDefaultTag) return;
+    if (std::vector<Object*>* list = tagged_list(o.tag_)) std::erase(*list, &o);
+}
+
+void Object::set_tag(std::string t) {
+    engine_.untag(*this);
+    tag_ = std::move(t);
+    if (tag_ == kDefaultTag) return;
+    std::vector<Object*>* list = engine_.tagged_list(tag_);
+    if (!list) list = &engine_.tagged_.emplace_back(tag_, std::vector<Object*>{}).second;
+    const auto at = std::lower_bound(list->begin(), list->end(), id_,
+                                     [](const Object* o, std::uint64_t id) { return o->id_ < id; });
+    list->insert(at, this);
 }
 
 Object* Engine::find_any(std::string_view name) const {
@@ -692,7 +720,10 @@ void Engine::destroy_marked() {
     std::erase_if(pending_, [&](const Pending& p) { return gone(p.owner); });
     std::sort(doomed.begin(), doomed.end(), [](Object* a, Object* b) { return a->id_ < b->id_; });
     const auto id = [](const auto& o) { return o->id_; };
-    for (const Object* o : doomed) live_objects_.erase(o);
+    for (Object* o : doomed) {
+        live_objects_.erase(o);
+        untag(*o);
+    }
     drop_in_order(objects_, doomed, id);
 }
 
