@@ -158,12 +158,15 @@ inline WaitAwaiter end_of_frame() { return {Sequence::Wait::end_of_frame, 0.0}; 
 
 struct MethodKey {
     std::type_index type{typeid(void)};
-    std::array<unsigned char, 16> bytes{};
-    bool operator==(const MethodKey&) const = default;
+    std::array<std::uint64_t, 2> bytes{};
+    // The pointer's bytes first: they tell most keys apart without comparing type names.
+    bool operator==(const MethodKey& o) const {
+        return bytes[0] == o.bytes[0] && bytes[1] == o.bytes[1] && type == o.type;
+    }
 
     template <class T>
     static MethodKey of(void (T::*m)()) {
-        static_assert(sizeof(m) <= 16, "unexpected member function pointer size");
+        static_assert(sizeof(m) <= sizeof(bytes), "unexpected member function pointer size");
         MethodKey k;
         k.type = std::type_index(typeid(T));
         std::memcpy(k.bytes.data(), &m, sizeof(m));
@@ -515,6 +518,7 @@ private:
         double due;
         bool cancelled = false;
         bool executing = false;
+        Sequence::Wait wait = Sequence::Wait::none;  // its promise's, kept at each suspension
     };
 
     void register_object(std::unique_ptr<Object> o);

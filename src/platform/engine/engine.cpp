@@ -570,6 +570,7 @@ void Engine::resume(std::size_t index) {
         sweep_due_ = true;
     } else {
         r.frame = frame_;
+        r.wait = h.promise().wait;
         r.due = due_after(time_, h.promise().seconds);
     }
 }
@@ -580,18 +581,16 @@ void Engine::run_sequences(bool end_of_frame_pass) {
     for (std::size_t i = 0; i < n && i < running_.size(); ++i) {
         const Running& r = running_[i];
         if (!r.handle || r.cancelled || r.executing || r.frame > frame_) continue;
-        // Like its delayed calls, the sequences of an object on its way out wait no more.
-        if (r.owner->object_->destroying_) continue;
-        const Sequence::Wait w = r.handle.promise().wait;
         bool ready = false;
         if (end_of_frame_pass) {
-            ready = w == Sequence::Wait::end_of_frame;
-        } else if (w == Sequence::Wait::next_frame) {
+            ready = r.wait == Sequence::Wait::end_of_frame;
+        } else if (r.wait == Sequence::Wait::next_frame) {
             ready = r.frame < frame_;
-        } else if (w == Sequence::Wait::seconds) {
+        } else if (r.wait == Sequence::Wait::seconds) {
             ready = r.frame < frame_ && r.due <= time_;
         }
-        if (ready) resume(i);
+        // Like its delayed calls, the sequences of an object on its way out wait no more.
+        if (ready && !r.owner->object_->destroying_) resume(i);
     }
     sweep_sequences();
 }
