@@ -2,6 +2,8 @@
 // headless on a store in memory, and through the script driver on the real SQLite store in a
 // fresh data folder (what scenario tests and soak runs pay). Several runs of each; the median and
 // the spread (lowest .. highest). The rate is itself a ratio against the real time it simulates.
+// The memory store's rate is also given per second of the processor time the bench had, which
+// is what a quiet machine's wall clock would show (a loaded one's counts time spent waiting).
 //
 // The driver's figure is the difference of a short and a long script, so that the start-up,
 // scene loads and the store's creation cancel out: only the simulated minutes are timed.
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +36,14 @@ double seconds_since(WallClock::time_point t0) {
     return std::chrono::duration<double>(WallClock::now() - t0).count();
 }
 
+// This thread's processor time: on a shared, loaded machine the wall clock also counts the time
+// other programs held the core, this does not.
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Spread {
     double median, low, high;
 };
@@ -41,14 +52,20 @@ Spread spread(std::vector<double> v) {
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
-// A fresh full tank on a memory store: game seconds per wall second over `secs`.
-double memory_store_rate(double secs) {
+struct Rate {
+    double wall, cpu;  // game seconds per wall second, per second of processor time
+};
+
+// A fresh full tank on a memory store over `secs`; negative when the tank is not full.
+Rate memory_store_rate(double secs) {
     Rig full(true);
-    if (bench::count_objects(*full.engine, "k_") != 8) return -1.0;
+    if (bench::count_objects(*full.engine, "k_") != 8) return {-1.0, -1.0};
     const int frames = static_cast<int>(secs / kFrame);
     const auto t0 = WallClock::now();
+    const double c0 = cpu_seconds();
     full.run(frames);
-    return frames * kFrame / seconds_since(t0);
+    const double c1 = cpu_seconds();
+    return {frames * kFrame / seconds_since(t0), frames * kFrame / std::max(1e-9, c1 - c0)};
 }
 
 // The same tank through the driver: a returning player's save, into the aquarium, then `minutes`
@@ -108,9 +125,11 @@ int main(int argc, char** argv) {
     const std::string long_script = tank_script(rounds);
 
     // Alternating, so that drift in the machine's speed hits both alike.
-    std::vector<double> memory, driver;
+    std::vector<double> memory, memory_cpu, driver;
     for (int r = 0; r < runs; ++r) {
-        memory.push_back(memory_store_rate(secs));
+        const Rate rate = memory_store_rate(secs);
+        memory.push_back(rate.wall);
+        memory_cpu.push_back(rate.cpu);
         if (memory.back() < 0) {
             std::fprintf(stderr, "the tank in memory does not hold its eight jellyfish\n");
             return 1;
@@ -122,12 +141,14 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(folder);
 
-    const Spread m = spread(memory), d = spread(driver);
+    const Spread m = spread(memory), mc = spread(memory_cpu), d = spread(driver);
     std::printf("simulation of the full tank while feeding, %d runs of %d game seconds\n", runs,
                 secs);
     std::printf("%-44s %14s %20s\n", "", "game s/wall s", "spread");
     std::printf("%-44s %14.0f %9.0f .. %-9.0f\n", "headless, store in memory", m.median, m.low,
                 m.high);
+    std::printf("%-44s %14.0f %9.0f .. %-9.0f\n", "  the same per second of processor time", mc.median,
+                mc.low, mc.high);
     std::printf("%-44s %14.0f %9.0f .. %-9.0f\n", "script driver, SQLite store in a data folder",
                 d.median, d.low, d.high);
     std::printf("ratio memory / driver: %.1f\n", m.median / d.median);

@@ -565,6 +565,7 @@ private:
     double next_due_ = 0.0;  // no call in pending_ is due before this
     std::vector<Running> running_;
     bool sweep_due_ = false;  // a routine in running_ was stopped or ended
+    int end_of_frame_waits_ = 0;  // entries of running_ that wait for the end of the frame
     std::uint64_t next_object_id_ = 1;
     std::uint64_t next_order_ = 1;
     int build_depth_ = 0;

@@ -206,6 +206,12 @@ public:
             calls_.add(name + std::to_string(engine().frame_count()));
         }
     }
+    Sequence at_ends(std::string name, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await end_of_frame();
+            calls_.add(name + std::to_string(engine().frame_count()));
+        }
+    }
     Sequence restarting(int step) {
         Guard g(calls_, &live);
         co_await seconds(2 * kFrame);
@@ -331,6 +337,20 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"StoppedByHand", [](Engine&, Object& o) { o.get<Runner>()->stop_all_sequences(); },
                  "tick tick stopped freed"}),
     CaseName());
+
+TEST_F(SequenceTest, EndsOfFramesReachEveryWaiterAsOthersEndOrStop) {
+    // One waits at the end of three frames, one at the end of every frame until stopped; a
+    // third component's waits outlive both.
+    Runner& other = engine.create("other").add<Runner>(calls);
+    runner.start(runner.at_ends("A", 2));
+    other.start(other.at_ends("C", 5));
+    frames(3, false);
+    runner.start(runner.at_ends("B", 9));
+    frames(1, false);
+    runner.stop_all_sequences();
+    frames(2, false);
+    EXPECT_EQ(calls.line(), "A1 C1 A2 C2 C3 C4 B4 C5");
+}
 
 TEST_F(SequenceTest, SequencesOfOneComponentRunIndependently) {
     runner.start(runner.every(2, "A", 2));

@@ -565,17 +565,24 @@ void Engine::resume(std::size_t index) {
     }
     Running& r = running_[index];
     r.executing = false;
+    if (r.wait == Sequence::Wait::end_of_frame) --end_of_frame_waits_;
     if (h.done()) {
         r.cancelled = true;
         sweep_due_ = true;
+        r.wait = Sequence::Wait::none;
     } else {
         r.frame = frame_;
         r.wait = h.promise().wait;
         r.due = due_after(time_, h.promise().seconds);
+        if (r.wait == Sequence::Wait::end_of_frame) ++end_of_frame_waits_;
     }
 }
 
 void Engine::run_sequences(bool end_of_frame_pass) {
+    if (end_of_frame_pass && end_of_frame_waits_ == 0) {
+        sweep_sequences();
+        return;
+    }
     // Routines started during this pass have frame == frame_ and wait for a later one.
     const std::size_t n = running_.size();
     for (std::size_t i = 0; i < n && i < running_.size(); ++i) {
@@ -613,6 +620,8 @@ void Engine::sweep_sequences() {
                 left = true;
                 continue;
             }
+            if (r.wait == Sequence::Wait::end_of_frame) --end_of_frame_waits_;
+            r.wait = Sequence::Wait::none;
             r.handle.destroy();
             r.handle = nullptr;
         }
@@ -883,6 +892,7 @@ void Engine::shutdown() {
     for (auto& r : running_)
         if (r.handle) r.handle.destroy();
     running_.clear();
+    end_of_frame_waits_ = 0;
 }
 
 }  // namespace nl
