@@ -529,6 +529,8 @@ private:
     void became_inactive(Object& o);
     void flush_wake_queue();
     void run_pending_starts();
+    template <class Pred>
+    void drop_pending_if(Pred gone);
     void run_physics(double dt);
     // Calls `hook` on each component of `list` that has started and is active, in creation
     // order; components added meanwhile wait for the next pass.
@@ -562,6 +564,7 @@ private:
     std::vector<Object*> marked_;  // destroyed since the last end of a frame, not yet freed
     std::vector<Component*> start_queue_;
     std::vector<Pending> pending_;
+    std::vector<const Component*> pending_owners_;  // pending_[i].owner, side by side
     double next_due_ = 0.0;  // no call in pending_ is due before this
     std::vector<Running> running_;
     bool sweep_due_ = false;  // a routine in running_ was stopped or ended

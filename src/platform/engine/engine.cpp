@@ -101,23 +101,29 @@ void Component::invoke_keyed(MethodKey key, std::function<void()> fn, double sec
     Engine& e = engine();
     const double due = due_after(e.time_, secs);
     e.pending_.push_back(Engine::Pending{this, key, std::move(fn), due, e.frame_, e.next_order_++});
+    e.pending_owners_.push_back(this);
     e.next_due_ = std::min(e.next_due_, due);
 }
 
+// The owners are looked through in a list of their own, a few cache lines for all the calls.
 void Component::cancel_keyed(const MethodKey& key) {
-    for (auto& p : engine().pending_)
-        if (p.owner == this && p.key == key) p.cancelled = true;
+    Engine& e = engine();
+    for (std::size_t i = 0; i < e.pending_owners_.size(); ++i)
+        if (e.pending_owners_[i] == this && e.pending_[i].key == key) e.pending_[i].cancelled = true;
 }
 
 bool Component::has_keyed(const MethodKey& key) const {
-    for (const auto& p : engine().pending_)
-        if (p.owner == this && p.key == key && !p.cancelled) return true;
+    const Engine& e = engine();
+    for (std::size_t i = 0; i < e.pending_owners_.size(); ++i)
+        if (e.pending_owners_[i] == this && e.pending_[i].key == key && !e.pending_[i].cancelled)
+            return true;
     return false;
 }
 
 void Component::cancel_all_invokes() {
-    for (auto& p : engine().pending_)
-        if (p.owner == this) p.cancelled = true;
+    Engine& e = engine();
+    for (std::size_t i = 0; i < e.pending_owners_.size(); ++i)
+        if (e.pending_owners_[i] == this) e.pending_[i].cancelled = true;
 }
 
 void Component::start(Sequence seq) {
@@ -525,6 +531,21 @@ void Engine::dispatch_trigger_enter(Object& self, Object& other) {
     }
 }
 
+template <class Pred>
+void Engine::drop_pending_if(Pred gone) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (gone(pending_[i])) continue;
+        if (kept != i) {
+            pending_[kept] = std::move(pending_[i]);
+            pending_owners_[kept] = pending_owners_[i];
+        }
+        ++kept;
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
+    pending_owners_.resize(kept);
+}
+
 void Engine::run_delayed_calls() {
     // Most frames nothing is due: the list (and what was cancelled in it) waits for one that is.
     if (time_ < next_due_) return;
@@ -545,7 +566,7 @@ void Engine::run_delayed_calls() {
         std::function<void()> fn = std::move(pending_[i].fn);
         if (!pending_[i].owner->object_->destroying_) fn();
     }
-    std::erase_if(pending_, [](const Pending& p) { return p.cancelled; });
+    drop_pending_if([](const Pending& p) { return p.cancelled; });
     next_due_ = std::numeric_limits<double>::infinity();
     for (const Pending& p : pending_) next_due_ = std::min(next_due_, p.due);
 }
@@ -725,7 +746,7 @@ void Engine::destroy_marked() {
     };
     std::erase_if(start_queue_, gone);
     std::erase_if(wake_queue_, [](Object* o) { return o->destroying_; });
-    std::erase_if(pending_, [&](const Pending& p) { return gone(p.owner); });
+    drop_pending_if([&](const Pending& p) { return gone(p.owner); });
     std::sort(doomed.begin(), doomed.end(), [](Object* a, Object* b) { return a->id_ < b->id_; });
     const auto id = [](const auto& o) { return o->id_; };
     for (Object* o : doomed) {
@@ -889,6 +910,7 @@ void Engine::shutdown() {
     deferred_load_.clear();
     fade_ = FadeState{};
     pending_.clear();
+    pending_owners_.clear();
     for (auto& r : running_)
         if (r.handle) r.handle.destroy();
     running_.clear();
