@@ -480,7 +480,12 @@ TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
         });
         engine->load_scene_now(scene);
         frames(1);
+        // Read from the window while the frame is there, and drawn again: the same picture, the
+        // right way up in both (the window's copy of the backdrop is turned over as it goes in).
+        const Picture shown = frame_picture();
         const Picture p = picture();
+        for (const auto& [x, y] : {std::pair{360, 40}, {60, 640}, {660, 1240}})
+            EXPECT_NEAR(shown.at(x, y).luma(), p.at(x, y).luma(), 3.0f) << x << "," << y;
         tops.push_back(p.at(360, 40));
         EXPECT_GT(p.at(360, 40).luma(), p.at(360, 1240).luma()) << "lighter from above, bg_" << bg;
     }

@@ -140,6 +140,8 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
         p = {p.id, u(p.id, "u_screen"), u(p.id, "u_atlas")};
     copy_texture_ = u(copy_program_, "u_texture");
     copy_dither_ = u(copy_program_, "u_dither");
+    copy_flip_ = u(copy_program_, "u_flip");
+    copy_height_ = u(copy_program_, "u_height");
 
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &quad_ibo_);
@@ -183,6 +185,8 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, gl::is_es() ? GL_BACK : GL_BACK_LEFT,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha_bits);
     window_format_ = alpha_bits > 0 ? GL_RGBA8 : GL_RGB8;
+    // A software driver's window (X11, Wayland) holds its pixels in this byte order.
+    picture_layout_ = software ? GL_BGRA_EXT : GL_RGBA;
     glGetError();  // a context without these queries says so here; it only means the defaults
 
     if (!atlas_.open(font, error)) return false;
@@ -225,16 +229,19 @@ void FrameRenderer::shutdown() {
 // ---------------------------------------------------------------------------------------------
 // Targets and buffers
 
-void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth) {
+void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth, GLenum layout) {
     if (t.fbo && t.w == w && t.h == h) return;
     destroy_target(t);
     t.w = w;
     t.h = h;
+    t.layout = layout;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // OpenGL ES names the byte order in the internal format, desktop OpenGL only in the upload's.
+    const GLint internal = layout == GL_BGRA_EXT && gl::is_es() ? GL_BGRA_EXT : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -245,6 +252,12 @@ void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth) {
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    if (layout != GL_RGBA && (glGetError() != GL_NO_ERROR ||
+                              glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)) {
+        // A driver that cannot draw in that byte order: the usual one.
+        destroy_target(t);
+        ensure_target(t, w, h, depth, GL_RGBA);
     }
 }
 
@@ -550,7 +563,7 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
                          background_.h != std::max(1, h / 2) || backdrop_picture_.w != w ||
                          backdrop_picture_.h != h;
     ensure_target(background_, std::max(1, w / 2), std::max(1, h / 2), false);
-    ensure_target(backdrop_picture_, w, h, false);
+    ensure_target(backdrop_picture_, w, h, false, picture_layout_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     const BackdropDrawn drawn{&g, tint, time};
@@ -562,27 +575,40 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
         glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
         glViewport(0, 0, w, h);
-        copy_pass(background_.color, true);
+        // Upside down: the rows as the window holds them.
+        copy_pass(background_.color, true, true, h);
         stats_.draw_calls += 2;
     }
-    // Copied in texel for texel by the copy program, not blitted: a software driver's first
-    // blit builds and compiles its own programs, the longest wait before the first frame, and
-    // only a draw copies into a multisampled target.
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    glViewport(viewport[0], viewport[1], w, h);
-    copy_pass(backdrop_picture_.color, false);
+    if (samples_ == 0 && draw_fbo_ == 0 && backdrop_picture_.layout == GL_BGRA_EXT) {
+        // Laid out as the window is: turned the right way up by a blit of the same size, which
+        // a software driver does as a copy of memory instead of a draw over the whole view.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_picture_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, h, w, 0, viewport[0], viewport[1], viewport[0] + w,
+                          viewport[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        // Copied in texel for texel by the copy program, not blitted: elsewhere a software
+        // driver's first blit builds and compiles its own programs, the longest wait before
+        // the first frame, and only a draw copies into a multisampled target.
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+        glViewport(viewport[0], viewport[1], w, h);
+        copy_pass(backdrop_picture_.color, false, true, h);
+    }
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     ++stats_.draw_calls;
 }
 
-// The copy program over the whole viewport: `texture` scaled to it, dithered when it is made
-// larger (a copy of the same size is exact).
-void FrameRenderer::copy_pass(GLuint texture, bool dither) {
+// The copy program over the whole viewport, `height` pixels high: `texture` scaled to it,
+// dithered when it is made larger (a copy of the same size is exact), upside down if `flip`.
+void FrameRenderer::copy_pass(GLuint texture, bool dither, bool flip, int height) {
     glUseProgram(copy_program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(copy_texture_, 0);
     glUniform1f(copy_dither_, dither ? 1.0f : 0.0f);
+    glUniform1f(copy_flip_, flip ? 1.0f : 0.0f);
+    glUniform1f(copy_height_, static_cast<float>(height));
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -91,6 +91,7 @@ private:
     struct Target {
         GLuint fbo = 0, color = 0, color_rb = 0, depth = 0;
         int w = 0, h = 0;
+        GLenum layout = GL_RGBA;  // its colour texture's byte order
     };
     // Where a frame goes: a framebuffer and the rectangle of it that the logical screen fills.
     struct Canvas {
@@ -134,7 +135,8 @@ private:
         Vec4 p1;
     };
 
-    void ensure_target(Target& t, int w, int h, bool depth);
+    // `layout`: the byte order of its colour texture's pixels (GL_RGBA, or GL_BGRA_EXT).
+    void ensure_target(Target& t, int w, int h, bool depth, GLenum layout = GL_RGBA);
     void destroy_target(Target& t);
     void ensure_offscreen(int w, int h, GLenum format);
     // Draws the frame into `canvas`, through the multisampled offscreen target when smooth
@@ -147,7 +149,7 @@ private:
     GpuMesh* mesh_for(MeshId id);
     void gather(Engine& engine, Scene& scene) const;
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
-    void copy_pass(GLuint texture, bool dither);
+    void copy_pass(GLuint texture, bool dither, bool flip, int height);
     void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
     void ensure_quad_indices(std::size_t quads);
     // Uploads `quads.size()` quads of four vertices each (`vertices`, `vertex_size` bytes
@@ -225,6 +227,7 @@ private:
     bool drawing_ = false;            // within a frame's passes
     bool window_depth_ = true;        // the window has a depth buffer to draw the frame in
     GLenum window_format_ = GL_RGBA8;
+    GLenum picture_layout_ = GL_RGBA;  // the byte order the backdrop's picture is made in
     float scale_ = 1.0f;
     Canvas window_;  // the window's letterbox as last drawn
     Canvas canvas_;  // what the frame being drawn goes into
@@ -234,7 +237,10 @@ private:
     GLenum offscreen_format_ = 0;
     Target capture_;     // the logical screen, for captures
     Target background_;  // the background, at half size
-    Target backdrop_picture_;  // the background scaled up and dithered, at the view's size
+    // The background scaled up and dithered, at the view's size, its rows top to bottom as a
+    // window holds them and where it can be in the window's byte order, so that a software
+    // driver copies it into the window as plain memory.
+    Target backdrop_picture_;
     // What the background's picture shows, to make it again only when that moves on.
     struct BackdropDrawn {
         const Backdrop* backdrop = nullptr;
@@ -268,7 +274,7 @@ private:
     std::array<QuadProgram, kUiPrograms> ui_programs_;
     GLuint backdrop_program_ = 0, copy_program_ = 0;
     GLint copy_texture_ = -1;
-    GLint copy_dither_ = -1;
+    GLint copy_dither_ = -1, copy_flip_ = -1, copy_height_ = -1;
     GLuint empty_vao_ = 0;
     struct {
         GLint colour, mood, time, aspect;
