@@ -489,22 +489,22 @@ void Engine::run_hook(const std::vector<Component*>& list, void (Component::*hoo
 }
 
 void Engine::run_pending_starts() {
-    // Starts queued by other starts run in the same pass.
-    std::size_t i = 0;
-    std::vector<Component*> keep;
+    // Starts queued by other starts run in the same pass. Those of inactive objects stay queued,
+    // closed up in place behind the pass (an on_start may add to the queue, never before `i`).
+    std::size_t i = 0, kept = 0;
     while (i < start_queue_.size()) {
         Component* c = start_queue_[i++];
         Object& o = *c->object_;
         if (o.destroying_) continue;
         if (!o.active_in_hierarchy_) {
-            keep.push_back(c);
+            start_queue_[kept++] = c;
             continue;
         }
         if (c->started_) continue;
         c->started_ = true;
         c->on_start();
     }
-    start_queue_ = std::move(keep);
+    start_queue_.resize(kept);
     for (Component* c : start_queue_) c->start_queued_ = true;
 }
 
