@@ -35,16 +35,31 @@ void FrameRenderer::ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec
 }
 
 void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius, float soft,
-                           const Vec4& color, float border, float gloss, float clip_right) {
+                           const Vec4& color, float border, float gloss, float clip_right,
+                           const Vec4& hidden) {
     if (color.a <= 0.0f || hw <= 0.0f || hh <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     const float m = soft + 2.0f;
     const Vec4 p0(hw, hh, radius, soft);
     const Vec4 p1(border, clip_right, gloss, kUiBoxEdge);
-    // A piece of the box's quad, its local coordinates measured from the centre as the whole.
+    // A piece of the box's quad, its local coordinates measured from the centre as the whole;
+    // what is hidden of it, left out.
     auto piece = [&](float x0, float y0, float x1, float y1, float mode) {
-        ui_quad(x0, y0, x1, y1, {x0 - cx, y0 - cy}, {x1 - cx, y1 - cy}, color, p0,
-                {p1.x, p1.y, p1.z, mode});
+        auto part = [&](float a0, float b0, float a1, float b1) {
+            if (a1 <= a0 || b1 <= b0) return;
+            ui_quad(a0, b0, a1, b1, {a0 - cx, b0 - cy}, {a1 - cx, b1 - cy}, color, p0,
+                    {p1.x, p1.y, p1.z, mode});
+        };
+        const float hx0 = std::max(x0, hidden.x), hy0 = std::max(y0, hidden.y);
+        const float hx1 = std::min(x1, hidden.z), hy1 = std::min(y1, hidden.w);
+        if (hx0 >= hx1 || hy0 >= hy1) {
+            part(x0, y0, x1, y1);
+            return;
+        }
+        part(x0, y0, x1, hy0);    // above the hidden part
+        part(x0, hy1, x1, y1);    // below it
+        part(x0, hy0, hx0, hy1);  // beside it
+        part(hx1, hy0, x1, hy1);
     };
     const float x0 = cx - hw - m, y0 = cy - hh - m, x1 = cx + hw + m, y1 = cy + hh + m;
     // Well inside the edge (past the soft falloff, the border and a pixel's smoothing) every
@@ -208,16 +223,27 @@ void FrameRenderer::draw_image(const Image& img, float x, float y, float w, floa
     float icon_fill = 0.56f;
     const Vec4& sk = looks_->skin.shadow;
     const Vec4 shadow(sk.r, sk.g, sk.b, sk.a * alpha);
+    // What an opaque plate hides of the shadow under it: the rectangle within its rounding,
+    // two pixels inside its smoothed edge, where the plate alone shows.
+    auto under_plate = [&](float radius) {
+        if (c.a < 1.0f) return Vec4(0.0f);
+        const float e = 2.0f / scale_;
+        const float in = std::max(e, radius - (radius - e) * 0.70710678f);
+        return Vec4(cx - hw + in, cy - hh + in, cx + hw - in, cy + hh - in);
+    };
     switch (img.style) {
         case ImageStyle::panel:
-            ui_box(cx, cy + 8.0f * k, hw, hh, corner, 16.0f * k, shadow);
+            ui_box(cx, cy + 8.0f * k, hw, hh, corner, 16.0f * k, shadow, 0.0f, 0.0f, 1e9f,
+                   under_plate(corner));
             ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.5f * k, 0.35f);
             break;
         case ImageStyle::round_button:
             corner = std::min(hw, hh);
             [[fallthrough]];
         case ImageStyle::button:
-            if (!pressed) ui_box(cx, cy + 4.0f * k, hw, hh, corner, 7.0f * k, shadow);
+            if (!pressed)
+                ui_box(cx, cy + 4.0f * k, hw, hh, corner, 7.0f * k, shadow, 0.0f, 0.0f, 1e9f,
+                       under_plate(corner));
             ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.2f * k, 1.0f);
             ink = looks_->skin.ink_dark;
             ink.a = alpha;
