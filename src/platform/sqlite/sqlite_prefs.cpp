@@ -240,6 +240,14 @@ OpenError SqlitePrefs::prepare_statements() {
     return {};
 }
 
+// The meta table with a new random id and no commits yet.
+std::string insert_meta() {
+    std::int64_t id = 0;
+    sqlite3_randomness(sizeof id, &id);
+    return std::string(kCreateMeta) + ";INSERT INTO meta VALUES(" +
+           std::to_string(id & INT64_MAX) + ", 0)";
+}
+
 // Stores written before the id existed get one now, copied into the main file at once so that
 // the id never lives only in a journal.
 OpenError SqlitePrefs::ensure_meta() {
@@ -248,11 +256,7 @@ OpenError SqlitePrefs::ensure_meta() {
         SQLITE_OK)
         return fail(SQLITE_ERROR, "meta");
     if (rows != "0") return {};
-    std::int64_t id = 0;
-    sqlite3_randomness(sizeof id, &id);
-    const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateMeta +
-                            ";INSERT INTO meta VALUES(" + std::to_string(id & INT64_MAX) +
-                            ", 0);COMMIT";
+    const std::string sql = "BEGIN IMMEDIATE;" + insert_meta() + ";COMMIT";
     if (OpenError e = exec(sql.c_str()); e.kind != OpenFailure::kNone) {
         exec("ROLLBACK");
         return e;
@@ -315,8 +319,8 @@ OpenError SqlitePrefs::open(Mode mode) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // A new, empty file holds nothing a player earned: it is laid out without waiting for the
     // disk at each step (a crash meanwhile leaves an empty or damaged file, which is started
-    // again or moved aside). Its id, the last step, is committed and checkpointed durably,
-    // which puts the whole file on the disk before the game writes into it.
+    // again or moved aside), then checkpointed durably, which puts it on the disk whole before
+    // the game writes into it.
     if (!ours) {
         if (OpenError e = exec("PRAGMA synchronous=OFF"); e.kind != OpenFailure::kNone) return e;
     }
@@ -327,9 +331,10 @@ OpenError SqlitePrefs::open(Mode mode) {
     if (journal != "wal") log_.write("prefs: WAL journal not available, using " + journal);
 
     if (!ours) {
-        // A new, empty file. Its schema goes into the main file at once, so that a journal
-        // never holds a store whose main file is empty.
-        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+        // A new, empty file: its schema and id in one transaction. They go into the main file
+        // at once, so that a journal never holds a store whose main file is empty.
+        const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateSchema + ";" +
+                                   insert_meta() +
                                    ";PRAGMA application_id=" + std::to_string(kApplicationId) +
                                    ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                                    ";COMMIT";
@@ -338,9 +343,12 @@ OpenError SqlitePrefs::open(Mode mode) {
             return e;
         }
         if (OpenError e = prepare_statements(); e.kind != OpenFailure::kNone) return e;
+        if (OpenError e = exec("PRAGMA synchronous=FULL"); e.kind != OpenFailure::kNone) return e;
+        exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } else {
+        if (OpenError e = exec("PRAGMA synchronous=FULL"); e.kind != OpenFailure::kNone) return e;
+        if (OpenError e = ensure_meta(); e.kind != OpenFailure::kNone) return e;
     }
-    if (OpenError e = exec("PRAGMA synchronous=FULL"); e.kind != OpenFailure::kNone) return e;
-    if (OpenError e = ensure_meta(); e.kind != OpenFailure::kNone) return e;
     if (bump_meta_.prepare(db_, "UPDATE meta SET commits = commits + 1") != SQLITE_OK)
         return fail(SQLITE_ERROR, "meta");
     return {};
