@@ -232,6 +232,9 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string self = bench::self_path();
 
+    // The tank plays its music, as on a player's machine, even where there is no sound card:
+    // SDL's dummy device takes the samples (unless a driver is named).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Holding a connection to the display for the whole run keeps an X server from resetting
     // (and turning clients away) each time a child closes its window.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
