@@ -22,6 +22,8 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet/offset_ball.h"
+
 namespace nl {
 
 namespace {
@@ -182,6 +184,8 @@ private:
     // default set-up uses for it. They outlive the dispatcher that points at them.
     btSphereBoxCollisionAlgorithm::CreateFunc sphere_box_;
     btSphereBoxCollisionAlgorithm::CreateFunc box_sphere_;
+    // A jellyfish's ball, set off its centre of mass, against the glass and another jellyfish.
+    bullet::OffsetBallPairs offset_balls_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -250,6 +254,7 @@ btDefaultCollisionConstructionInfo tank_sized_pools() {
 BulletWorld::BulletWorld(Engine& engine)
     : engine_(engine),
       config_(std::make_unique<btDefaultCollisionConfiguration>(tank_sized_pools())),
+      offset_balls_(*config_),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -265,6 +270,7 @@ BulletWorld::BulletWorld(Engine& engine)
                                                  &sphere_box_);
     dispatcher_->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                                  &box_sphere_);
+    offset_balls_.register_with(*dispatcher_);
     // Only moving bodies have their bounds refreshed each step; a wall or a zone moved by game
     // code has its own refreshed there and then (push_pose).
     world_->setForceUpdateAllAabbs(false);
