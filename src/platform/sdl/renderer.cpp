@@ -460,7 +460,12 @@ void FrameRenderer::render_scene(Engine& engine, UiSystem& ui, const OverlayInpu
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.w, box.h);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A backdrop covers the whole view: clearing its colour first would only be written over.
+    const bool backdrop = scene.camera && backdrop_program_ &&
+                          std::any_of(scene.models.begin(), scene.models.end(), [&](const Model* m) {
+                              return looks_->backdrop(m->mesh) != nullptr;
+                          });
+    glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
     if (scene.camera) draw_world(engine, scene);
