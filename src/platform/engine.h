@@ -266,6 +266,9 @@ private:
     bool created_ = false;
     bool enabled_ = false;  // on_enable ran and on_disable has not yet
     bool started_ = false;
+    // started_, and its object active and not being destroyed: kept in step with the three, so
+    // that the per-frame passes skip a component without a look at its object.
+    bool runs_ = false;
     bool start_queued_ = false;
     std::uint8_t hooks_ = kEveryHook;
     std::uint64_t order_ = 0;
@@ -325,6 +328,7 @@ private:
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
+    void refresh_runs();  // each component's runs_, after its active or destroying state changed
 
     Engine& engine_;
     std::string name_;

@@ -189,6 +189,23 @@ const LifecycleCase kLifecycleCases[] = {
      },
      "a.create a.enable b.create b.enable | a.start b.start a.frame b.frame | a.frame "
      "b.disable b.destroy | a.frame"},
+    {"HiddenAndShownDuringFrameAreSkippedAndRunInTheSamePass",
+     [](Stage& s) {
+         Recorder& a = s.rec("a", nullptr, true);
+         Object& p = s.obj("p");
+         s.rec("c", &p, true);
+         Object& d = s.rec("d", nullptr, true).object();
+         s.frames(1);
+         d.set_active(false);
+         a.on_frame_do = [&](std::uint64_t f) {
+             if (f != 2) return;
+             p.set_active(false);
+             d.set_active(true);
+         };
+         s.frames(2);
+     },
+     "a.create a.enable c.create c.enable d.create d.enable | a.start c.start d.start a.frame "
+     "c.frame d.frame d.disable | a.frame c.disable d.enable d.frame | a.frame d.frame"},
     {"DestroyingParentTakesChildren",
      [](Stage& s) {
          Object& p = s.rec("p").object();

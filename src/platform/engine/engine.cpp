@@ -178,12 +178,18 @@ void Object::refresh_active(bool parent_active) {
         return;
     }
     active_in_hierarchy_ = now;
+    refresh_runs();
     if (now) {
         engine_.became_active(*this);
     } else {
         engine_.became_inactive(*this);
     }
     for (Object* ch : std::vector<Object*>(children_)) ch->refresh_active(active_in_hierarchy_);
+}
+
+void Object::refresh_runs() {
+    const bool live = active_in_hierarchy_ && !destroying_;
+    for (const auto& c : components_) c->runs_ = live && c->started_;
 }
 
 void Object::set_parent(Object* parent, bool keep_world) {
@@ -224,6 +230,7 @@ Object* Object::find_descendant(std::string_view n) const {
 void Object::destroy() {
     if (destroying_) return;
     destroying_ = true;
+    refresh_runs();
     engine_.any_destroy_ = true;
     engine_.marked_.push_back(this);
     for (Object* ch : children_) ch->destroy();
@@ -482,9 +489,7 @@ void Engine::run_hook(const std::vector<Component*>& list, void (Component::*hoo
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
         Component* c = list[i];
-        Object& o = *c->object_;
-        if (!c->started_ || o.destroying_ || !o.active_in_hierarchy_) continue;
-        (c->*hook)();
+        if (c->runs_) (c->*hook)();
     }
 }
 
@@ -502,6 +507,7 @@ void Engine::run_pending_starts() {
         }
         if (c->started_) continue;
         c->started_ = true;
+        c->runs_ = true;  // its object is active and stays
         c->on_start();
     }
     start_queue_.resize(kept);
@@ -670,6 +676,7 @@ void Engine::destroy_now(Object& o) {
         }
     }
     o.active_in_hierarchy_ = false;
+    o.refresh_runs();
 }
 
 namespace {
