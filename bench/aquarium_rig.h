@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "bench_taps.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -75,13 +76,7 @@ struct Rig {
 
     void run(int frames) {
         for (int i = 0; i < frames; ++i) {
-            nl::PointerInput& p = engine->pointer();
-            if (taps && engine->frame_count() % 60 == 0) {
-                p.position = nl::Vec2(360.0f, 640.0f);
-                p.down = true;
-            } else if (taps && engine->frame_count() % 60 == 1) {
-                p.up = true;
-            }
+            if (taps) nl::bench::tap_each_second(*engine);
             clock.advance(kFrameTicks);
             engine->frame(kFrame);
         }

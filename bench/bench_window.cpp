@@ -32,6 +32,7 @@
 #include "app/game_hooks.h"
 
 #include "game_in_window.h"
+#include "bench_taps.h"
 #include "window_bench.h"
 
 namespace bench = nl::bench;
@@ -54,16 +55,7 @@ int run_tank(int frames) {
     prefs.set_int("bust_on", 1);
     prefs.set_text("count_t", "1000000");
     if (!game.open("bench_window", kWidth, kHeight)) return 1;
-    auto tap = [](nl::Engine& e) {
-        nl::PointerInput& p = e.pointer();
-        const auto n = e.frame_count();
-        if (n % 60 == 0) {
-            p.position = nl::Vec2(360.0f, 640.0f);
-            p.down = true;
-        } else if (n % 60 == 1) {
-            p.up = true;
-        }
-    };
+    auto tap = [](nl::Engine& e) { bench::tap_each_second(e); };
     game.frame(tap);
     const long long first = now_ns();
     // Straight into the aquarium: "score" lives on from the first scene.

@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 
 #include "game_in_window.h"
+#include "bench_taps.h"
 #include "window_bench.h"
 
 namespace bench = nl::bench;
@@ -53,14 +54,10 @@ int run_tank(const Tank& tank, int frames) {
     if (!game.open("bench_window_look", kWidth, kHeight)) return 1;
     // A tap a second in the middle of the tank, and a push every two seconds.
     auto play = [](nl::Engine& e) {
+        if (bench::tap_each_second(e)) return;
         nl::PointerInput& p = e.pointer();
         const auto n = e.frame_count();
-        if (n % 60 == 0) {
-            p.position = nl::Vec2(360.0f, 640.0f);
-            p.down = true;
-        } else if (n % 60 == 1) {
-            p.up = true;
-        } else if (n % 120 == 30) {
+        if (n % 120 == 30) {
             p.position = nl::Vec2(110.0f, 1170.0f);  // the left push button
             p.down = true;
         } else if (n % 120 == 31) {
