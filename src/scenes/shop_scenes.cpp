@@ -87,7 +87,7 @@ void icon_value(Engine& e, const std::string& name, Rect r, Object* parent, cons
 Panel result(Engine& e, const std::string& name, std::string_view jpn, std::string_view eng,
              std::string_view line_jpn, std::string_view line_eng, const char* icon) {
     Panel p = modal(e, name, {80, 430, 560, 420});
-    title(e, name + "_title", *p.card, jpn, eng);
+    title(e, name + "_title", *p.card, jpn, eng, 32.0f);  // nothing in its corners
     node(e, name + "_icon", {240, 100, 80, 80}, p.card).add<Image>(ImageStyle::icon, kGold).icon =
         art::icon_named(icon);
     line(e, name + "_text", *p.card, 190, 100, line_jpn, line_eng);
@@ -326,7 +326,7 @@ void build_shop_kurage(Engine& e) {
     bought.icon = done.card->find_descendant("kura_kounyu_icon");
     for (int k = 1; k <= catalogue::kKinds; ++k)
         bought.pictures[static_cast<std::size_t>(k)] =
-            &kind_picture(e, "kura_kounyu_pic" + str(k), {220, 84, 120, 112}, done.card, k, true);
+            &kind_picture(e, "kura_kounyu_pic" + str(k), {204, 84, 152, 128}, done.card, k, true);
 
     push_ui& named = button(e, "ok_name", {160, 300, 280, 92}, entry.card, "けってい", "OK", kMint);
     named.k_o_pane = entry.panel;

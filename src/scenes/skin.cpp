@@ -130,9 +130,9 @@ Object& numbers(Engine& e, const std::string& name, Rect r, Object* parent,
 }
 
 void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
-           std::string_view eng) {
+           std::string_view eng, float side) {
     const float w = ui_rect(card).rect.w;
-    Object& t = words(e, name, {96, 26, w - 192, 64}, &card, jpn, eng, 40.0f, kGold);
+    Object& t = words(e, name, {side, 26, w - 2 * side, 64}, &card, jpn, eng, 40.0f, kGold);
     for (Object* ch : t.children())
         if (auto* l = ch->get<Label>()) {
             l->bold = true;

@@ -64,9 +64,10 @@ Object& words(Engine& e, const std::string& name, Rect r, Object* parent, std::s
 Label& number(Engine& e, const std::string& name, Rect r, Object* parent, float px,
               Color c = kText, Align a = Align::center);
 
-// A card's title across its top, in both languages, clear of the buttons in its corners.
+// A card's title across its top, in both languages. `side` keeps it clear of the buttons in
+// the card's corners; a card with none gives its title the width.
 void title(Engine& e, const std::string& name, Object& card, std::string_view jpn,
-           std::string_view eng);
+           std::string_view eng, float side = 96.0f);
 // The owned and most counts of jellyfish `kind`, "k_sK / k_mK", filled by label_m.
 void owned_count(Engine& e, const std::string& name, Rect r, Object* parent, int kind,
                  float px);
