@@ -126,10 +126,23 @@ void k_ai1::suisou_ire3() {
 void k_ai1::f_move_off_f() {
     f_move_on = false;
     master_move = true;
-    start(move_modo(1.0f));
+    // An approach ends once for each step it began near (about twenty), and each end comes back
+    // here. A second wander beside a running one would only repeat it a frame behind: the first
+    // starts each cycle and the second then finds it started; both end on the first frame
+    // without `master_move`, which stays off for more than a second after a tap or a push, so
+    // the first would be gone by then. One runs.
+    if (!wandering_) start(move_modo(1.0f));
 }
 
 Sequence k_ai1::move_modo(float time) {
+    // Cleared however the routine ends: run out, or stopped with its object.
+    struct Wandering {
+        bool& on;
+        explicit Wandering(bool& flag) : on(flag) { on = true; }
+        ~Wandering() { on = false; }
+        Wandering(const Wandering&) = delete;
+        Wandering& operator=(const Wandering&) = delete;
+    } wandering(wandering_);
     co_await seconds(time);
     while (master_move) {
         if (ready_for_cycle()) start_move();

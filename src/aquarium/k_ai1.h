@@ -86,6 +86,7 @@ private:
     score* state();
 
     score* score_ = nullptr;
+    bool wandering_ = false;  // a move_modo routine is running
     // The approach's progress: the nearest it came, and the steps since it came nearer.
     float closest_ = 1e30f;
     int steps_without_progress_ = 0;
