@@ -263,6 +263,26 @@ TEST_F(Motion, ASwimLeftOnWithNothingToEndItDoesNotStopTheWander) {
     EXPECT_NEAR(time_when([&] { return a.k_move == 1; }) - tapped, 0.4 + 1.0 + 1.0, 0.1);
 }
 
+// Many ends of one approach start one wander; a wander stopped with its hidden object lets the
+// next one start.
+TEST_F(Motion, TheWanderComesBackAfterAnApproachAndAfterItsObjectWasHidden) {
+    Object& o = jelly(1, 1, {0, 0, -6});
+    frames(1);
+    k_ai1& a = ai(o);
+    a.tach(o.transform().position() + Vec3(0, 0, 0.5f));
+    ASSERT_GT(time_when([&] { return a.k_move == 1; }), 0);
+    o.set_active(false);
+    frames(1);
+    o.set_active(true);
+    // Its cycle's calls went on while it was hidden: none are left to move it on.
+    a.cancel_invoke(&k_ai1::k_move_f);
+    a.cancel_invoke(&k_ai1::k_move_m);
+    a.k_move = 0;
+    a.invoke(&k_ai1::f_move_off_f, 0.1);
+    const double asked = engine->time();
+    EXPECT_NEAR(time_when([&] { return a.k_move == 1; }) - asked, 1.1, 2 * kOneFrame);
+}
+
 TEST_F(Motion, ABigJellyfishEndsItsApproachWhereItTouchesTheGlass) {
     Object& o = jelly(3, 1, {1.0f, 0, -4});
     frames(1);
