@@ -6,12 +6,15 @@
 //           llvmpipe's own knob)
 //   start   spawn to the first frame shown, on a first run (an empty data folder) and on a
 //           returning one (the same folder again), against the empty SDL program
-//   memory  peak resident memory of the tank (its music playing) against the empty program
+//   memory  peak resident memory of the tank (its music playing) against the empty program: on
+//           a first run (the music made, then kept in an empty cache folder) and on a
+//           returning one (the music played from the cache folder the first run filled)
 // Medians, and the spread as the 10th to 90th percentile of every frame (of every run for the
 // start); for the frame also the processor time it takes, all threads together (the driver's
 // rasteriser threads too), which a busy machine disturbs less than the time on the clock.
 //
 //   bench_window [frames per round] [rounds]        (defaults: 300, 5)
+// The frame figures' tank plays from a cache folder filled before them.
 #include <SDL.h>
 
 #include <algorithm>
@@ -48,7 +51,8 @@ using bench::now_ns;
 
 // The full tank while feeding, a tap a second in the middle of it.
 int run_tank(int frames) {
-    nl::testing::GameInWindow game("Japanese", nl::open_sdl_audio());
+    const char* cache = std::getenv("BENCH_CACHE_DIR");
+    nl::testing::GameInWindow game("Japanese", nl::open_sdl_audio(nullptr, cache ? cache : ""));
     nl::Prefs& prefs = game.prefs();
     nl::testing::save_finished_tutorial(prefs, {{1, 3}, {4, 3}, {6, 2}});
     prefs.set_int("score_point", 123456);
@@ -87,8 +91,9 @@ int run_start() {
     setup.device.system_language = [] { return std::string("Japanese"); };
     setup.device.network_reachable = [] { return false; };
     setup.device.open_url = [](const std::string&) {};
-    setup.make_audio = [&log] {
-        return nl::open_sdl_audio([&log](const std::string& note) { log.write(note); });
+    const std::string cache = nl::data_path(dir, "cache");
+    setup.make_audio = [&log, cache] {
+        return nl::open_sdl_audio([&log](const std::string& note) { log.write(note); }, cache);
     };
     nl::AppContext app(setup, nl::game_hooks());
     nl::DisplayOptions options;
@@ -184,6 +189,28 @@ bool frame_figures(const std::string& self, int frames, int rounds, const char* 
     return true;
 }
 
+// The memory: the empty program, the tank on a first run (the music made and kept) and on a
+// returning one (the music read from the cache the first run filled).
+bool memory_figures(const std::string& self, const std::filesystem::path& base, int rounds) {
+    Samples empty, first, returning;
+    for (int r = 0; r < rounds; ++r) {
+        const std::filesystem::path cache = base / ("cache_" + std::to_string(r));
+        std::filesystem::remove_all(cache);
+        setenv("BENCH_CACHE_DIR", cache.c_str(), 1);
+        if (!run_side(self, "empty", 10, empty)) return fail("empty window");
+        if (!run_side(self, "tank", 10, first)) return fail("tank, first run");
+        if (!run_side(self, "tank", 10, returning)) return fail("tank, returning");
+    }
+    std::printf("peak resident memory: %d rounds\n", rounds);
+    print_row("empty SDL program", empty.peak_mb, "MB");
+    print_row("the tank, first run (music made)", first.peak_mb, "MB");
+    print_row("the tank, returning (music kept)", returning.peak_mb, "MB");
+    std::printf("  ratio peak resident memory tank / empty: first run %.2f, returning %.2f\n",
+                bench::median(first.peak_mb) / bench::median(empty.peak_mb),
+                bench::median(returning.peak_mb) / bench::median(empty.peak_mb));
+    return true;
+}
+
 // The start: the empty program, the game on a first run and on a returning one.
 bool start_figures(const std::string& self, int rounds) {
     Samples empty, first, returning;
@@ -236,12 +263,18 @@ int main(int argc, char** argv) {
     }
     const char* gl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     std::printf("window %dx%d%s\n", kWidth, kHeight, gl ? ", software GL" : "");
-    bool ok = frame_figures(self, frames, rounds, "renderer threads as the driver chooses");
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("bench_window_cache_" + std::to_string(getpid()));
+    bool ok = memory_figures(self, base, rounds);
+    // The frame figures' tank plays the music the memory figures' first round kept.
+    setenv("BENCH_CACHE_DIR", (base / "cache_0").c_str(), 1);
+    ok = ok && frame_figures(self, frames, rounds, "renderer threads as the driver chooses");
     // llvmpipe's threads: a laptop with few cores, or a busy one.
     setenv("LP_NUM_THREADS", "2", 1);
     ok = ok && frame_figures(self, frames, rounds, "two renderer threads (LP_NUM_THREADS=2)");
     unsetenv("LP_NUM_THREADS");
     ok = ok && start_figures(self, rounds);
+    std::filesystem::remove_all(base);
     SDL_Quit();
     return ok ? 0 : 1;
 }

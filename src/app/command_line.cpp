@@ -25,6 +25,9 @@ std::string usage_text() {
                "                   $XDG_DATA_HOME/nerilune (~/.local/share/nerilune). A script\n"
                "                   without --data-dir never touches those saves: it runs in a\n"
                "                   fresh temporary folder that is removed when it ends\n"
+               "  --cache-dir DIR  where music made once is kept for later runs; created when\n"
+               "                   missing. Default: $XDG_CACHE_HOME/nerilune\n"
+               "                   (~/.cache/nerilune)\n"
                "  --language NAME  the system language the game is told, by its English name\n"
                "                   (Japanese, English, French, ...); default: from the locale\n"
                "  --seed N         seed of the random generator; default for scripts: 1, so\n"
@@ -52,7 +55,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out,
             flag.resize(eq);
         }
         const bool takes_value =
-            flag == "--script" || flag == "--data-dir" || flag == "--language" || flag == "--seed" ||
+            flag == "--script" || flag == "--data-dir" || flag == "--cache-dir" ||
+            flag == "--language" || flag == "--seed" ||
             flag == "--ads" || flag == "--network";
         if (inline_value && !takes_value) {
             error = flag + " takes no value";
@@ -77,6 +81,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& out,
             out.script = value;
         } else if (flag == "--data-dir") {
             out.data_dir = value;
+        } else if (flag == "--cache-dir") {
+            out.cache_dir = value;
         } else if (flag == "--language") {
             out.language = value;
         } else if (flag == "--seed") {

@@ -97,8 +97,9 @@ int run_play(const CommandLine& cl, const GameHooks& hooks) {
                                static_cast<std::uint64_t>(clock.now());
 
 #ifdef NERILUNE_HAVE_WINDOW
-    setup.make_audio = [&log]() {
-        return open_sdl_audio([&log](const std::string& note) { log.write(note); });
+    const std::string cache_dir = cl.cache_dir.empty() ? default_cache_dir() : cl.cache_dir;
+    setup.make_audio = [&log, cache_dir]() {
+        return open_sdl_audio([&log](const std::string& note) { log.write(note); }, cache_dir);
     };
 #endif
     AppContext app(setup, hooks);

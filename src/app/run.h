@@ -14,6 +14,7 @@ namespace nl {
 struct CommandLine {
     std::string script;
     std::string data_dir;
+    std::string cache_dir;  // empty: default_cache_dir()
     std::string language;
     std::optional<std::uint64_t> seed;
     std::optional<ads::SimulatedMode> ads;

@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "art/music_key.h"
 #include "art/synth.h"
 
 namespace nl::art {
@@ -733,7 +734,8 @@ std::vector<ClipSource> music_clips() {
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         const Piece p = kPieces[i];
         out.push_back(ClipSource{"bgm" + std::to_string(i + 1), ClipKind::music,
-                                 static_cast<double>(frames(p.seconds)) / kAudioRate, p.render});
+                                 static_cast<double>(frames(p.seconds)) / kAudioRate, p.render,
+                                 kMusicCodeKey});
     }
     return out;
 }

@@ -37,6 +37,10 @@ struct ClipSource {
     // Stereo interleaved samples in -1..1 at kAudioRate. May run on a worker thread, so it
     // touches nothing shared.
     std::function<std::vector<float>()> render;
+    // A key of the code that render() runs (it changes whenever the samples may): a device may
+    // keep the samples it made between runs, and trusts them only under the same key. 0: made
+    // every run.
+    std::uint64_t code_key = 0;
 };
 
 // The clips of one run. Registration checks what it is given, so that a template asking for a

@@ -108,6 +108,9 @@ std::string language_name_for_code(std::string_view code);
 
 // The data folder: $XDG_DATA_HOME/nerilune, else ~/.local/share/nerilune.
 std::string default_data_dir();
+// The cache folder, for what the game can make again (the music as made once):
+// $XDG_CACHE_HOME/nerilune, else ~/.cache/nerilune.
+std::string default_cache_dir();
 // Creates the folder and its parents; false when that fails.
 bool make_dirs(const std::string& path);
 bool file_exists(const std::string& path);

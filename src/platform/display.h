@@ -87,10 +87,12 @@ std::unique_ptr<Display> open_sdl_display(Engine& engine, UiSystem& ui,
 // The SDL_mixer sound device. It returns at once: the device opens and the registered clips are
 // rendered on a worker thread (after clips_registered()), and until then, or when no device
 // opens (no sound card, CI), it plays in silence but keeps the clips' lengths, the volume and
-// what plays. `note`, if given, hears why it is silent, on the calling thread. Independent of
-// the window: open it before or without one.
+// what plays. `note`, if given, hears why it is silent (and what became of the kept music), on
+// the calling thread. Music with a code key is kept in `cache_folder` once made and played
+// from there in later runs (platform/device/music_cache.h); empty: made in memory every run.
+// Independent of the window: open it before or without one.
 std::unique_ptr<AudioOutput> open_sdl_audio(
-    std::function<void(const std::string&)> note = nullptr);
+    std::function<void(const std::string&)> note = nullptr, std::string cache_folder = {});
 
 // Writes RGBA pixels (top row first) as a PNG; false with `error` on failure.
 bool write_png(const std::string& path, int width, int height,

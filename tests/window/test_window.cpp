@@ -9,11 +9,14 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -972,6 +975,110 @@ TEST(Audio, MusicStreamsAndTheMasterVolumeSilencesIt) {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
     std::filesystem::remove(path);
+}
+
+// Music kept in the cache folder plays exactly the samples made, around its loop: made and
+// kept on a first run, read from the cache on the next (not made again), made again when its
+// file is damaged, and played from memory when the cache folder cannot be written.
+TEST(Audio, KeptMusicPlaysTheSamplesMadeAndAnythingAmissIsMadeAgain) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(::testing::TempDir()) / ("nerilune_kept_" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const std::string out_path = (base / "out.raw").string();
+    const std::string cache = (base / "cache").string();
+    std::ofstream(base / "file") << "in the way";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out_path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "5", 1);
+
+    // A piece whose samples never repeat within it, so where the output is in it is certain.
+    const double seconds = 0.2;
+    const std::size_t n = static_cast<std::size_t>(seconds * kAudioRate) * 2;
+    auto made = std::make_shared<std::atomic<int>>(0);
+    ClipSource source{"bgm1", ClipKind::music, seconds, [n, made] {
+                          ++*made;
+                          std::vector<float> s(n);
+                          for (std::size_t i = 0; i < n; ++i)
+                              s[i] = static_cast<float>((i * 7919) % 20011) / 20011.0f - 0.5f;
+                          return s;
+                      }, 0x5eed};
+    const Pcm pcm(source.render());
+    *made = 0;
+
+    struct Run {
+        const char* what;
+        std::string folder;
+        std::function<void()> before;
+        const char* note;  // expected among the notes ("" for none)
+        int makes;
+    };
+    const std::vector<Run> runs = {
+        {"first run", cache, [] {}, "not kept yet; making it", 1},
+        {"returning", cache, [] {}, "", 0},
+        {"damaged", cache,
+         [&] {
+             std::fstream f(fs::path(cache) / "bgm1.pcm", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(1000);
+             f.write("\x7f\x7f", 2);
+         },
+         "is damaged", 1},
+        {"cannot be written", (base / "file" / "cache").string(), [] {}, "cannot keep it", 1},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        run.before();
+        const int made_before = *made;
+        std::vector<std::string> notes;
+        std::vector<std::int16_t> out;
+        {
+            std::unique_ptr<AudioOutput> audio = open_sdl_audio(
+                [&notes](const std::string& t) { notes.push_back(t); }, run.folder);
+            const ClipId bgm = audio->clips().add(source);
+            audio->clips_registered();
+            int owner = 0;
+            audio->play(bgm, true, 1.0f, &owner);
+            // Past its fade-in, then two whole laps of the loop.
+            for (int waited = 0; waited < 20000; waited += 50) {
+                SDL_Delay(50);
+                std::ifstream f(out_path, std::ios::binary);
+                std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+                out.assign(bytes.size() / 2, 0);
+                std::memcpy(out.data(), bytes.data(), out.size() * 2);
+                const auto loud = std::find_if(out.begin(), out.end(), [](std::int16_t v) { return v != 0; });
+                if (loud != out.end() && out.end() - loud > static_cast<std::ptrdiff_t>(8192 + 2 * n)) {
+                    out.erase(out.begin(), loud + 8192);
+                    break;
+                }
+            }
+            audio->set_master_volume(1.0f);  // hands over the notes
+        }
+        ASSERT_GE(out.size(), 2 * n);
+        EXPECT_EQ(*made - made_before, run.makes);
+        if (*run.note) {
+            bool found = false;
+            for (const std::string& t : notes)
+                found = found || t.find(run.note) != std::string::npos;
+            EXPECT_TRUE(found) << (notes.empty() ? "no notes" : notes[0]);
+        } else {
+            EXPECT_TRUE(notes.empty()) << notes[0];
+        }
+        auto wrong_from = [&](std::size_t phase, std::size_t count) {
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                wrong += out[i] != pcm[(phase + i) % n];
+            return wrong;
+        };
+        std::size_t phase = 0;
+        while (phase < n && wrong_from(phase, 64) != 0)
+            phase += 2;
+        ASSERT_LT(phase, n) << "the output is not the piece";
+        EXPECT_EQ(wrong_from(phase, 2 * n), 0u);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -76,14 +76,17 @@ std::string system_language_from_environment() {
     return code.empty() ? "English" : language_name_for_code(code);
 }
 
-std::string default_data_dir() {
+namespace {
+
+// $XDG_..._HOME/nerilune when it names an absolute folder, else ~/FALLBACK/nerilune.
+std::string xdg_folder(const char* variable, const char* fallback) {
     auto strip = [](std::string s) {
         while (s.size() > 1 && s.back() == '/')
             s.pop_back();
         return s;
     };
-    // Relative values of XDG_DATA_HOME are invalid and must be ignored.
-    const std::string_view xdg = env("XDG_DATA_HOME");
+    // Relative values of the XDG variables are invalid and must be ignored.
+    const std::string_view xdg = env(variable);
     if (!xdg.empty() && xdg.front() == '/') return strip(std::string(xdg)) + "/nerilune";
     std::string home(env("HOME"));
     if (home.empty()) {
@@ -97,7 +100,17 @@ std::string default_data_dir() {
     if (home.empty()) return "nerilune";
     home = strip(home);
     if (home == "/") home.clear();
-    return home + "/.local/share/nerilune";
+    return home + "/" + fallback + "/nerilune";
+}
+
+}  // namespace
+
+std::string default_data_dir() {
+    return xdg_folder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string default_cache_dir() {
+    return xdg_folder("XDG_CACHE_HOME", ".cache");
 }
 
 }  // namespace nl
