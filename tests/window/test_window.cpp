@@ -1035,9 +1035,9 @@ TEST(Audio, KeptMusicPlaysTheSamplesMadeAndAnythingAmissIsMadeAgain) {
             std::unique_ptr<AudioOutput> audio = open_sdl_audio(
                 [&notes](const std::string& t) { notes.push_back(t); }, run.folder);
             const ClipId bgm = audio->clips().add(source);
-            audio->clips_registered();
             int owner = 0;
-            audio->play(bgm, true, 1.0f, &owner);
+            audio->play(bgm, true, 1.0f, &owner);  // as the game does: before the sounds are made
+            audio->clips_registered();
             // Past its fade-in, then two whole laps of the loop.
             for (int waited = 0; waited < 20000; waited += 50) {
                 SDL_Delay(50);

@@ -207,7 +207,7 @@ protected:
                      const void* owner) override {
         deliver_note();
         if (source.kind == ClipKind::music) {
-            start_music(clip, owner);
+            start_music(clip, source, owner);
             return;
         }
         if (!opened_.load(std::memory_order_acquire)) return;  // not ready: this one is silent
@@ -259,14 +259,14 @@ private:
         Mix_MasterVolume(static_cast<int>(std::lround(master_.load() * MIX_MAX_VOLUME)));
     }
 
-    void start_music(ClipId clip, const void* owner) {
+    void start_music(ClipId clip, const ClipSource& source, const void* owner) {
         music_owner_ = owner;
         std::shared_ptr<const Pcm> held;
         {
             std::lock_guard lock(m_);
             wanted_music_ = clip.value;
             held = held_piece(clip.value);
-            if (!held) (kept(clip.value) ? reads_ : requests_).push_back(clip.value);
+            if (!held) (kept(source) ? reads_ : requests_).push_back(clip.value);
         }
         if (held) {
             play_piece(std::make_shared<HeldPiece>(std::move(held)));
@@ -298,10 +298,13 @@ private:
     }
 
     // With m_ held: whether the piece is played from the cache.
-    bool kept(std::uint32_t id) const { return keeping_ && cache_.keepable(key_of(id)); }
+    bool kept(const ClipSource& source) const {
+        return keeping_ && cache_.keepable(key_of(source));
+    }
 
-    PieceKey key_of(std::uint32_t id) const {
-        const ClipSource& source = sources_.at(id);
+    // The clips are registered by the time a thread other than the main one asks for a key.
+    PieceKey key_of(std::uint32_t id) const { return key_of(sources_.at(id)); }
+    static PieceKey key_of(const ClipSource& source) {
         const auto frames = static_cast<std::uint64_t>(std::llround(source.seconds * kAudioRate));
         return PieceKey{source.name, frames * 2, static_cast<std::uint32_t>(kAudioRate),
                         source.code_key};
@@ -375,7 +378,7 @@ private:
             const std::uint32_t id = requests_.front();
             requests_.pop_front();
             if (id != wanted_music_ || held_piece(id)) continue;  // chosen again or away
-            const bool keeping = kept(id);
+            const bool keeping = kept(sources_.at(id));
             lock.unlock();
             auto pcm = std::make_shared<const Pcm>(sources_.at(id).render());
             std::shared_ptr<Piece> piece = keeping ? keep(id, *pcm) : nullptr;

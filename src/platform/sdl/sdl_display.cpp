@@ -222,6 +222,9 @@ bool SdlDisplay::open(std::string& error) {
         return false;
     }
     if (!renderer_.init(font, options_.looks, error)) return false;
+    // Every program is built: the compiler's own tables (its built-in functions alone are
+    // several MB in Mesa) can go; a later compile, if any, makes them again.
+    glReleaseShaderCompiler();
     return true;
 }
 
