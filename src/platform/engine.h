@@ -524,6 +524,10 @@ private:
         bool executing = false;
         Sequence::Wait wait = Sequence::Wait::none;  // its promise's, kept at each suspension
     };
+    struct Hooked {
+        Component* component;
+        bool runs;  // its runs_
+    };
 
     void register_object(std::unique_ptr<Object> o);
     void register_component(Component& c);
@@ -538,7 +542,7 @@ private:
     void run_physics(double dt);
     // Calls `hook` on each component of `list` that has started and is active, in creation
     // order; components added meanwhile wait for the next pass.
-    void run_hook(const std::vector<Component*>& list, void (Component::*hook)());
+    void run_hook(const std::vector<Hooked>& list, void (Component::*hook)());
     void run_delayed_calls();
     void run_sequences(bool end_of_frame_pass);
     void resume(std::size_t index);
@@ -562,8 +566,12 @@ private:
     std::vector<Object*>* tagged_list(std::string_view tag);
     void untag(Object& o);
     std::vector<Component*> components_;            // creation order
-    // The components whose class overrides on_frame, on_late_frame, on_physics_step.
-    std::vector<Component*> frame_hooks_, late_frame_hooks_, physics_hooks_;
+    // The components whose class overrides on_frame, on_late_frame, on_physics_step, in
+    // creation order, each with a copy of its runs_: a pass reads the flags in a row and loads
+    // only the components it calls (most of those on hidden panels never are).
+    std::vector<Hooked> frame_hooks_, late_frame_hooks_, physics_hooks_;
+    // Writes c.runs_ and its copies in the hook lists.
+    void set_runs(Component& c, bool runs);
     std::vector<Object*> wake_queue_;
     std::vector<Object*> marked_;  // destroyed since the last end of a frame, not yet freed
     std::vector<Component*> start_queue_;

@@ -189,7 +189,7 @@ void Object::refresh_active(bool parent_active) {
 
 void Object::refresh_runs() {
     const bool live = active_in_hierarchy_ && !destroying_;
-    for (const auto& c : components_) c->runs_ = live && c->started_;
+    for (const auto& c : components_) engine_.set_runs(*c, live && c->started_);
 }
 
 void Object::set_parent(Object* parent, bool keep_world) {
@@ -333,9 +333,24 @@ void Engine::register_object(std::unique_ptr<Object> o) {
 void Engine::register_component(Component& c) {
     c.order_ = next_order_++;
     components_.push_back(&c);
-    if (c.hooks_ & Component::kFrameHook) frame_hooks_.push_back(&c);
-    if (c.hooks_ & Component::kLateFrameHook) late_frame_hooks_.push_back(&c);
-    if (c.hooks_ & Component::kPhysicsHook) physics_hooks_.push_back(&c);
+    const Hooked entry{&c, c.runs_};
+    if (c.hooks_ & Component::kFrameHook) frame_hooks_.push_back(entry);
+    if (c.hooks_ & Component::kLateFrameHook) late_frame_hooks_.push_back(entry);
+    if (c.hooks_ & Component::kPhysicsHook) physics_hooks_.push_back(entry);
+}
+
+void Engine::set_runs(Component& c, bool runs) {
+    if (c.runs_ == runs) return;
+    c.runs_ = runs;
+    const auto copy_in = [&](std::vector<Hooked>& list) {
+        const auto it = std::lower_bound(
+            list.begin(), list.end(), c.order_,
+            [](const Hooked& h, std::uint64_t o) { return h.component->order_ < o; });
+        if (it != list.end() && it->component == &c) it->runs = runs;
+    };
+    if (c.hooks_ & Component::kFrameHook) copy_in(frame_hooks_);
+    if (c.hooks_ & Component::kLateFrameHook) copy_in(late_frame_hooks_);
+    if (c.hooks_ & Component::kPhysicsHook) copy_in(physics_hooks_);
 }
 
 Object* Engine::find(std::string_view name) const {
@@ -485,12 +500,10 @@ void Engine::for_each_active_component(const std::function<void(Component&)>& fn
     }
 }
 
-void Engine::run_hook(const std::vector<Component*>& list, void (Component::*hook)()) {
+void Engine::run_hook(const std::vector<Hooked>& list, void (Component::*hook)()) {
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c->runs_) (c->*hook)();
-    }
+    for (std::size_t i = 0; i < n && i < list.size(); ++i)
+        if (list[i].runs) (list[i].component->*hook)();
 }
 
 void Engine::run_pending_starts() {
@@ -507,7 +520,7 @@ void Engine::run_pending_starts() {
         }
         if (c->started_) continue;
         c->started_ = true;
-        c->runs_ = true;  // its object is active and stays
+        set_runs(*c, true);  // its object is active and stays
         c->on_start();
     }
     start_queue_.resize(kept);
@@ -743,9 +756,16 @@ void Engine::destroy_marked() {
               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     const auto order = [](const Component* c) { return c->order_; };
     drop_in_order(components_, doomed_components, order);
-    drop_in_order(frame_hooks_, doomed_components, order);
-    drop_in_order(late_frame_hooks_, doomed_components, order);
-    drop_in_order(physics_hooks_, doomed_components, order);
+    const auto hooked_order = [](const auto& h) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(h)>, Hooked>) {
+            return h.component->order_;
+        } else {
+            return h->order_;
+        }
+    };
+    drop_in_order(frame_hooks_, doomed_components, hooked_order);
+    drop_in_order(late_frame_hooks_, doomed_components, hooked_order);
+    drop_in_order(physics_hooks_, doomed_components, hooked_order);
     std::vector<Component*> by_address = doomed_components;
     std::sort(by_address.begin(), by_address.end());
     const auto gone = [&by_address](Component* c) {
