@@ -146,7 +146,8 @@ Sequence k_ai1::move_modo(float time) {
     co_await seconds(time);
     while (master_move) {
         if (ready_for_cycle()) start_move();
-        co_await next_frame();
+        // Looked at each frame without resuming the routine: the wander ends, or a cycle is due.
+        co_await until([this] { return !master_move || ready_for_cycle(); });
     }
 }
 

@@ -105,13 +105,15 @@ private:
 // Timed sequences.
 
 // A routine of a component that can wait: `co_await seconds(t)`, `co_await next_frame()`,
-// `co_await end_of_frame()`. Return it from a member function and hand it to Component::start.
+// `co_await end_of_frame()`, `co_await until(condition)`. Return it from a member function and
+// hand it to Component::start.
 class Sequence {
 public:
-    enum class Wait { none, seconds, next_frame, end_of_frame };
+    enum class Wait { none, seconds, next_frame, end_of_frame, until };
     struct promise_type {
         Wait wait = Wait::none;
         double seconds = 0.0;
+        std::function<bool()> until;
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -142,16 +144,24 @@ private:
 struct WaitAwaiter {
     Sequence::Wait kind;
     double secs = 0.0;
+    std::function<bool()> condition = {};
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept {
+    void await_suspend(Sequence::Handle h) const {
         h.promise().wait = kind;
         h.promise().seconds = secs;
+        if (kind == Sequence::Wait::until) h.promise().until = condition;
     }
     void await_resume() const noexcept {}
 };
 inline WaitAwaiter seconds(double s) { return {Sequence::Wait::seconds, s}; }
 inline WaitAwaiter next_frame() { return {Sequence::Wait::next_frame, 0.0}; }
 inline WaitAwaiter end_of_frame() { return {Sequence::Wait::end_of_frame, 0.0}; }
+// Like waiting for the next frame again and again until `condition` holds, but the routine is
+// not run meanwhile: the engine asks the condition each later frame, where the routine would
+// have been resumed, and resumes it on the first that finds it true.
+inline WaitAwaiter until(std::function<bool()> condition) {
+    return {Sequence::Wait::until, 0.0, std::move(condition)};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Delayed calls are addressed by the member function they call.

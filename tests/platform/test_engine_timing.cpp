@@ -176,6 +176,8 @@ public:
     std::vector<std::string> resumed;
     WaitAwaiter wait_from_frame{Sequence::Wait::none};
     int live = 0;
+    bool go = false;
+    int asked = 0;
 
     void on_frame() override {
         phase = "frame";
@@ -217,6 +219,18 @@ public:
         co_await seconds(2 * kFrame);
         calls_.add("step" + std::to_string(step));
         if (step < 4) start(restarting(step + 1));
+    }
+    Sequence until_go(std::string name) {
+        co_await until([this] {
+            ++asked;
+            return go;
+        });
+        calls_.add(name + std::to_string(engine().frame_count()));
+    }
+    Sequence go_after_a_frame() {
+        co_await next_frame();
+        go = true;
+        calls_.add("go" + std::to_string(engine().frame_count()));
     }
     Sequence hides_itself() {
         Guard g(calls_, nullptr);
@@ -350,6 +364,19 @@ TEST_F(SequenceTest, EndsOfFramesReachEveryWaiterAsOthersEndOrStop) {
     runner.stop_all_sequences();
     frames(2, false);
     EXPECT_EQ(calls.line(), "A1 C1 A2 C2 C3 C4 B4 C5");
+}
+
+// Asked once a frame from the next one, where the routine would be resumed: a condition made
+// true later in that frame's pass is seen in the next.
+TEST_F(SequenceTest, AWaitUntilIsAskedInItsPlaceEachLaterFrameAndResumesWhenItHolds) {
+    runner.start(runner.until_go("A"));
+    EXPECT_EQ(runner.asked, 0);
+    frames(3, false);
+    EXPECT_EQ(runner.asked, 3);
+    runner.start(runner.go_after_a_frame());
+    frames(3, false);
+    EXPECT_EQ(calls.line(), "go4 A5");
+    EXPECT_EQ(runner.asked, 5);
 }
 
 TEST_F(SequenceTest, SequencesOfOneComponentRunIndependently) {

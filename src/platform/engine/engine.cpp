@@ -628,6 +628,8 @@ void Engine::run_sequences(bool end_of_frame_pass) {
     for (std::size_t i = 0; i < n && i < running_.size(); ++i) {
         const Running& r = running_[i];
         if (!r.handle || r.cancelled || r.executing || r.frame > frame_) continue;
+        // Like its delayed calls, the sequences of an object on its way out wait no more.
+        if (r.owner->object_->destroying_) continue;
         bool ready = false;
         if (end_of_frame_pass) {
             ready = r.wait == Sequence::Wait::end_of_frame;
@@ -635,9 +637,10 @@ void Engine::run_sequences(bool end_of_frame_pass) {
             ready = r.frame < frame_;
         } else if (r.wait == Sequence::Wait::seconds) {
             ready = r.frame < frame_ && r.due <= time_;
+        } else if (r.wait == Sequence::Wait::until) {
+            ready = r.frame < frame_ && r.handle.promise().until();
         }
-        // Like its delayed calls, the sequences of an object on its way out wait no more.
-        if (ready && !r.owner->object_->destroying_) resume(i);
+        if (ready) resume(i);
     }
     sweep_sequences();
 }
