@@ -209,11 +209,17 @@ private:
 
     void ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, const Vec4& color,
                  const Vec4& p0, const Vec4& p1);
-    // `hidden` (x0, y0, x1, y1): a part that an opaque plate drawn over the box will cover, left
-    // out (none when empty).
+    // `hidden_inset`: an opaque plate drawn over the box covers everything more than this far
+    // inside its outline, which is left out (nothing when negative).
     void ui_box(float cx, float cy, float hw, float hh, float radius, float soft, const Vec4& color,
                 float border = 0.0f, float gloss = 0.0f, float clip_right = 1e9f,
-                const Vec4& hidden = Vec4(0.0f));
+                float hidden_inset = -1.0f);
+    // The polygon of kUiOutline points about the origin that lies within a rounded rectangle,
+    // or (`around`) holds it.
+    static constexpr int kUiCornerSteps = 3;
+    static constexpr std::size_t kUiOutline = 4 * (kUiCornerSteps + 1);
+    static void ui_outline(float hw, float hh, float radius, bool around,
+                           std::array<Vec2, kUiOutline>& points);
     void ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
                  const Vec4& color);
     void ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& color);
