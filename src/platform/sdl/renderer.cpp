@@ -35,13 +35,14 @@ constexpr int kLogicalH = kScreenPixelsHigh;
 
 // The sprite program's shape codes (shaders.h): 8 and up add light instead of covering.
 constexpr float kGlowSprite = 8.0f;
+constexpr float kRingSprite = 9.0f;
 constexpr float kGlyphSprite = 5.0f;
 float sprite_code(SpriteShape shape) {
     switch (shape) {
         case SpriteShape::glow:
             return kGlowSprite;
         case SpriteShape::ring:
-            return 9.0f;
+            return kRingSprite;
         case SpriteShape::bubble:
             return 2.0f;
         case SpriteShape::heart:
@@ -805,15 +806,29 @@ void FrameRenderer::add_halos(const std::vector<DrawItem>& items, const View& v)
 void FrameRenderer::add_sprite(const Vec3& centre, float size, const Vec4& color, float shape,
                                const Mat4& view, const Vec3& right, const Vec3& up) {
     if (size <= 0.0f || color.a <= 0.0f) return;
-    SpriteQuad q;
-    q.depth = (view * Vec4(centre, 1.0f)).z;
+    const float depth = (view * Vec4(centre, 1.0f)).z;
     const Vec3 r = right * (size * 0.5f);
     const Vec3 u = up * (size * 0.5f);
-    q.v[0] = {centre - r - u, {0, 0}, color, shape};
-    q.v[1] = {centre + r - u, {1, 0}, color, shape};
-    q.v[2] = {centre + r + u, {1, 1}, color, shape};
-    q.v[3] = {centre - r + u, {0, 1}, color, shape};
-    sprites_.push_back(q);
+    // A point of the sprite's square, from (-1, -1) to (1, 1).
+    auto at = [&](float x, float y) {
+        return SpriteVertex{centre + r * x + u * y, {x * 0.5f + 0.5f, y * 0.5f + 0.5f}, color,
+                            shape};
+    };
+    auto piece = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+        sprites_.push_back(SpriteQuad{depth, {at(a.x, a.y), at(b.x, b.y), at(c.x, c.y),
+                                              at(d.x, d.y)}});
+    };
+    ++sprite_count_;
+    if (shape != kGlowSprite && shape != kRingSprite) {
+        piece({-1, -1}, {1, -1}, {1, 1}, {-1, 1});
+        return;
+    }
+    // Glows and ripples are round and dark beyond their circle: the octagon around it, as a
+    // band across and two caps, leaves out the square's corners (a sixth of its pixels).
+    constexpr float t = 0.41421356f;  // tan(22.5 degrees)
+    piece({-1, -t}, {1, -t}, {1, t}, {-1, t});
+    piece({-t, -1}, {t, -1}, {1, -t}, {-1, -t});
+    piece({-1, t}, {1, t}, {t, 1}, {-t, 1});
 }
 
 void FrameRenderer::flush_sprites(const Mat4& view_proj) {
@@ -856,7 +871,8 @@ void FrameRenderer::flush_sprites(const Mat4& view_proj) {
                        glUniformMatrix4fv(program.transform, 1, GL_FALSE, &view_proj[0][0]);
                        glUniform1i(program.atlas, 0);
                    });
-    stats_.sprites += static_cast<int>(sprites_.size());
+    stats_.sprites += sprite_count_;
+    sprite_count_ = 0;
     sprites_.clear();
 }
 
@@ -913,6 +929,7 @@ void FrameRenderer::draw_texts(const Scene& scene, const Mat4& view_proj) {
                 q.v[2] = {o + right * (x0 + w) + up * y0, {u1, v0}, c, kGlyphSprite};
                 q.v[3] = {o + right * x0 + up * y0, {u0, v0}, c, kGlyphSprite};
                 sprites_.push_back(q);
+                ++sprite_count_;
             }
         }
     }

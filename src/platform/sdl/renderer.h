@@ -300,7 +300,8 @@ private:
     GLuint quad_ibo_ = 0;
     std::size_t quad_ibo_quads_ = 0;
 
-    std::vector<SpriteQuad> sprites_;
+    std::vector<SpriteQuad> sprites_;  // a sprite may be drawn as more than one quad
+    int sprite_count_ = 0;             // the sprites they show
     std::vector<SpriteVertex> sprite_vertices_;
     std::vector<UiVertex> ui_vertices_;
     std::vector<QueuedQuad> queued_;          // the quads of a flush, for regrouping
