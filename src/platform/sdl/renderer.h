@@ -47,6 +47,15 @@ struct Letterbox {
 };
 Letterbox fit_letterbox(int drawable_w, int drawable_h);
 
+// A rounded rectangle of half size `hw` x `hh` about the origin as a convex polygon, each
+// corner's quarter circle in kOutlineCornerSteps steps: its points on the arc (the polygon lies
+// within the shape) or, `around`, its sides tangent to it (the polygon holds the whole shape).
+// Point i of any two outlines lies in the same direction from the same corner's centre, so two
+// outlines of one box pair up into convex pieces of the band between them.
+inline constexpr int kOutlineCornerSteps = 3;
+inline constexpr std::size_t kOutlinePoints = 4 * (kOutlineCornerSteps + 1);
+std::array<Vec2, kOutlinePoints> rounded_outline(float hw, float hh, float radius, bool around);
+
 inline Vec4 to_vec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -214,12 +223,6 @@ private:
     void ui_box(float cx, float cy, float hw, float hh, float radius, float soft, const Vec4& color,
                 float border = 0.0f, float gloss = 0.0f, float clip_right = 1e9f,
                 float hidden_inset = -1.0f);
-    // The polygon of kUiOutline points about the origin that lies within a rounded rectangle,
-    // or (`around`) holds it.
-    static constexpr int kUiCornerSteps = 3;
-    static constexpr std::size_t kUiOutline = 4 * (kUiCornerSteps + 1);
-    static void ui_outline(float hw, float hh, float radius, bool around,
-                           std::array<Vec2, kUiOutline>& points);
     void ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
                  const Vec4& color);
     void ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& color);

@@ -23,6 +23,23 @@ constexpr float kUiSplitArea = 1600.0f;
 
 }  // namespace
 
+std::array<Vec2, kOutlinePoints> rounded_outline(float hw, float hh, float radius, bool around) {
+    constexpr float kStep = 0.5f * kPi / kOutlineCornerSteps;
+    const float reach = around ? radius / std::cos(kStep * 0.5f) : radius;
+    std::array<Vec2, kOutlinePoints> points;
+    std::size_t n = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float sx = corner == 0 || corner == 3 ? 1.0f : -1.0f;
+        const float sy = corner < 2 ? 1.0f : -1.0f;
+        const Vec2 centre(sx * (hw - radius), sy * (hh - radius));
+        for (int s = 0; s <= kOutlineCornerSteps; ++s) {
+            const float a = static_cast<float>(corner * kOutlineCornerSteps + s) * kStep;
+            points[n++] = centre + reach * Vec2(std::cos(a), std::sin(a));
+        }
+    }
+    return points;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The interface
 
@@ -57,9 +74,8 @@ void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius,
     // pixel it may touch, one within the plain inside; round corners as polygons, so a round
     // button is not drawn as the square around it. Local coordinates are measured from the
     // centre, so any piece interpolates them as the whole box would.
-    std::array<Vec2, kUiOutline> outer, inner;
-    ui_outline(hw + m, hh + m, radius + m, true, outer);
-    ui_outline(hw - in, hh - in, std::max(radius - in, 0.0f), false, inner);
+    const auto outer = rounded_outline(hw + m, hh + m, radius + m, true);
+    const auto inner = rounded_outline(hw - in, hh - in, std::max(radius - in, 0.0f), false);
     const Vec2 c(cx, cy);
     auto piece = [&](const Vec2& a, const Vec2& b, const Vec2& d, const Vec2& e, float mode) {
         ui_vertices_.push_back({c + a, a, color, p0, {edge.x, edge.y, edge.z, mode}});
@@ -67,34 +83,14 @@ void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius,
         ui_vertices_.push_back({c + d, d, color, p0, {edge.x, edge.y, edge.z, mode}});
         ui_vertices_.push_back({c + e, e, color, p0, {edge.x, edge.y, edge.z, mode}});
     };
-    for (std::size_t i = 0; i < kUiOutline; ++i) {
-        const std::size_t j = (i + 1) % kUiOutline;
+    for (std::size_t i = 0; i < kOutlinePoints; ++i) {
+        const std::size_t j = (i + 1) % kOutlinePoints;
         piece(outer[i], outer[j], inner[j], inner[i], kUiBoxEdge);
     }
     if (hidden) return;
     // The inside as a fan of quads from its first corner.
-    for (std::size_t i = 1; i + 2 < kUiOutline; i += 2)
+    for (std::size_t i = 1; i + 2 < kOutlinePoints; i += 2)
         piece(inner[0], inner[i], inner[i + 1], inner[i + 2], kUiBoxInside);
-}
-
-// A rounded rectangle about the origin as a polygon, each corner's quarter circle in
-// kUiCornerSteps steps: its points on the arc (`around` false: the polygon lies within the
-// shape) or its sides tangent to it (`around`: the polygon holds the whole shape). Each corner's
-// points follow its own angles, so two outlines of a box pair up point for point.
-void FrameRenderer::ui_outline(float hw, float hh, float radius, bool around,
-                               std::array<Vec2, kUiOutline>& points) {
-    constexpr float kStep = 0.5f * kPi / kUiCornerSteps;
-    const float reach = around ? radius / std::cos(kStep * 0.5f) : radius;
-    std::size_t n = 0;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float sx = corner == 0 || corner == 3 ? 1.0f : -1.0f;
-        const float sy = corner < 2 ? 1.0f : -1.0f;
-        const Vec2 centre(sx * (hw - radius), sy * (hh - radius));
-        for (int s = 0; s <= kUiCornerSteps; ++s) {
-            const float a = (static_cast<float>(corner * kUiCornerSteps + s)) * kStep;
-            points[n++] = centre + reach * Vec2(std::cos(a), std::sin(a));
-        }
-    }
 }
 
 void FrameRenderer::ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
