@@ -443,6 +443,8 @@ public:
     // Any loaded object: active ones first, then inactive; for tools and the script driver.
     Object* find_any(std::string_view name) const;
     std::vector<Object*> all_objects() const;
+    // The objects without a parent, in creation order: the tops of the scene's trees.
+    std::vector<Object*> root_objects() const;
     template <class T>
     T* find_component(std::string_view object_name) const;
     template <class T>
@@ -571,6 +573,8 @@ private:
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::unordered_set<const Object*> live_objects_;  // the same, to look one up by address
+    std::vector<Object*> roots_;  // those without a parent, in creation order
+    void rooted(Object& o, bool root);  // o has lost its parent (true) or gained one
     // The objects of each tag but the default, in creation order: a few among thousands.
     std::vector<std::pair<std::string, std::vector<Object*>>> tagged_;
     std::vector<Object*>* tagged_list(std::string_view tag);

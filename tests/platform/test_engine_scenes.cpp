@@ -56,6 +56,25 @@ TEST_F(EngineTest, ATagFindsItsObjectsInCreationOrderAsTheyAreRetaggedAndFreed) 
     EXPECT_EQ(engine.find_all_with_tag(kDefaultTag), (List{&b}));
 }
 
+TEST_F(EngineTest, TheRootsAreTheObjectsWithoutAParentInCreationOrder) {
+    Object& a = engine.create("a");
+    Object& b = engine.create("b");
+    Object& child = engine.create("child", &a);
+    Object& c = engine.create("c");
+    using List = std::vector<Object*>;
+    EXPECT_EQ(engine.root_objects(), (List{&a, &b, &c}));
+    b.set_parent(&c);
+    child.set_parent(nullptr);  // back in its place by creation, not at the end
+    EXPECT_EQ(engine.root_objects(), (List{&a, &child, &c}));
+    b.set_parent(nullptr);
+    a.destroy();  // gone at once from the list, and with its freeing
+    EXPECT_EQ(engine.root_objects(), (List{&b, &child, &c}));
+    frames(1, false);
+    Object& d = engine.create("d");
+    child.set_parent(&d);
+    EXPECT_EQ(engine.root_objects(), (List{&b, &c, &d}));
+}
+
 class Base : public Component {};
 class Derived : public Base {};
 class Other : public Component {};

@@ -204,6 +204,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
+    if (!parent_ || !parent) engine_.rooted(*this, !parent);
     parent_ = parent;
     transform_.changed();
     if (parent_) parent_->children_.push_back(this);
@@ -299,6 +300,7 @@ Object& Engine::create(std::string name, Object* parent) {
     Object& ref = *o;
     register_object(std::move(o));
     if (parent) {
+        rooted(ref, false);
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
         // Made under an object that is going away (say from its on_destroy): it goes too,
@@ -327,7 +329,16 @@ Object& Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
 
 void Engine::register_object(std::unique_ptr<Object> o) {
     live_objects_.insert(o.get());
+    roots_.push_back(o.get());  // made without a parent; create() may give it one
     objects_.push_back(std::move(o));
+}
+
+void Engine::rooted(Object& o, bool root) {
+    const auto it = std::lower_bound(roots_.begin(), roots_.end(), o.id_,
+                                     [](const Object* r, std::uint64_t id) { return r->id_ < id; });
+    const bool listed = it != roots_.end() && *it == &o;
+    if (root && !listed) roots_.insert(it, &o);
+    if (!root && listed) roots_.erase(it);
 }
 
 void Engine::register_component(Component& c) {
@@ -399,6 +410,14 @@ Object* Engine::find_any(std::string_view name) const {
     for (const auto& o : objects_)
         if (!o->destroying_ && o->name_ == name) return o.get();
     return nullptr;
+}
+
+std::vector<Object*> Engine::root_objects() const {
+    std::vector<Object*> out;
+    out.reserve(roots_.size());
+    for (Object* o : roots_)
+        if (!o->destroying_) out.push_back(o);
+    return out;
 }
 
 std::vector<Object*> Engine::all_objects() const {
@@ -783,6 +802,7 @@ void Engine::destroy_marked() {
         live_objects_.erase(o);
         untag(*o);
     }
+    drop_in_order(roots_, doomed, id);
     drop_in_order(objects_, doomed, id);
 }
 

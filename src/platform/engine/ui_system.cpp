@@ -47,11 +47,10 @@ void collect(Object& o, std::vector<UiRect*>& out) {
 std::vector<UiRect*> UiSystem::draw_list() const {
     // Each root's layer looked up once, not at every comparison of the sort.
     std::vector<std::pair<int, Object*>> roots;
-    for (Object* o : engine_.all_objects())
-        if (!o->parent()) {
-            const UiRect* r = o->get<UiRect>();
-            roots.emplace_back(r ? r->layer : 0, o);
-        }
+    for (Object* o : engine_.root_objects()) {
+        const UiRect* r = o->get<UiRect>();
+        roots.emplace_back(r ? r->layer : 0, o);
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<UiRect*> out;
