@@ -81,14 +81,16 @@ public:
 
     Object& owner() const { return owner_; }
 
+    // Every change of a transform takes a new number from one count. A pose read at mark() is
+    // still the pose while unchanged_since(that mark): nothing on the way up changed since.
+    static std::uint64_t mark() { return clock_; }
+    bool unchanged_since(std::uint64_t at) const;
+
 private:
     friend class Object;
     // The world matrix and the world rotation are kept from when they were last worked out,
-    // until this transform or one above it changes (or it moves to another parent). Each change
-    // takes a new number from one count; what was worked out at a number holds while nothing on
-    // the way up has a later one.
+    // until this transform or one above it changes (or it moves to another parent).
     void changed() { changed_at_ = ++clock_; }
-    bool unchanged_since(std::uint64_t at) const;
     inline static std::uint64_t clock_ = 0;
 
     Object& owner_;

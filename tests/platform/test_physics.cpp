@@ -457,6 +457,19 @@ TEST_F(Physics, GameCodeMovesBodiesThroughTheirTransform) {
     parent.transform().set_position(Vec3(3, 10, 0));
     steps(1);
     expect_near(child.transform().position(), Vec3(3, 10, 0));
+
+    // A wall is found where it is after a step left it alone, and then after its parent moved.
+    Object& glass = wall("glass", Vec3(0, 0, 5), Vec3(2, 2, 0.25f));
+    glass.set_parent(&parent, false);
+    steps(1);
+    const Vec3 past_the_child(4.5f, 10, -5);
+    auto hit = world->raycast(past_the_child, Vec3(0, 0, 1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 4.75f, 1e-3f);
+    parent.transform().set_position(Vec3(3, 10, 2));
+    hit = world->raycast(past_the_child, Vec3(0, 0, 1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 6.75f, 1e-3f);
 }
 
 TEST_F(Physics, WorldPlugsInLateAndUnplugsWhenGone) {

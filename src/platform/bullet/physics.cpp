@@ -132,6 +132,7 @@ struct BulletEntry {
     // The pose last exchanged with the Transform; a difference means game code moved it.
     Vec3 last_position{0.0f};
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t exchanged_at = 0;  // Transform::mark() then: unchanged since, it is the same
     bool trigger = false;
     bool kinematic = false;
     float mass = 0.0f;
@@ -367,6 +368,7 @@ void BulletWorld::build(BulletEntry& e) {
     }
     e.last_position = t.position();
     e.last_rotation = t.rotation();
+    e.exchanged_at = Transform::mark();
     const btTransform pose(to_bt(e.last_rotation),
                            to_bt(e.last_position + e.last_rotation * e.offset));
 
@@ -522,8 +524,11 @@ void BulletWorld::adopt() {
 
 void BulletWorld::push_pose(BulletEntry& e) {
     const Transform& t = e.object->transform();
+    // Most objects (the glass, the floor) are not moved between steps.
+    if (t.unchanged_since(e.exchanged_at)) return;
     const Vec3 p = t.position();
     const Quat q = t.rotation();
+    e.exchanged_at = Transform::mark();
     if (p == e.last_position && q == e.last_rotation) return;
     e.last_position = p;
     e.last_rotation = q;
@@ -590,6 +595,7 @@ void BulletWorld::pull_pose(BulletEntry& e) {
     // Read back, so that rounding through a parent is not taken for a move by game code.
     e.last_position = t.position();
     e.last_rotation = t.rotation();
+    e.exchanged_at = Transform::mark();
 }
 
 void BulletWorld::report_triggers() {
