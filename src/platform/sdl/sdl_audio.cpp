@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -380,11 +381,17 @@ private:
             if (id != wanted_music_ || held_piece(id)) continue;  // chosen again or away
             const bool keeping = kept(sources_.at(id));
             lock.unlock();
-            auto pcm = std::make_shared<const Pcm>(sources_.at(id).render());
-            std::shared_ptr<Piece> piece = keeping ? keep(id, *pcm) : nullptr;
+            // Asked for again while it was being made, it may be kept by now.
+            std::string why;
+            std::shared_ptr<Piece> piece = keeping ? open_kept(id, why) : nullptr;
+            std::shared_ptr<const Pcm> pcm;
+            if (!piece) {
+                pcm = std::make_shared<const Pcm>(sources_.at(id).render());
+                if (keeping) piece = keep(id, *pcm);
+            }
             lock.lock();
             if (piece) {
-                pcm.reset();  // the cache holds it now
+                pcm.reset();  // the cache holds it
             } else {
                 pieces_.emplace_front(id, pcm);
                 if (pieces_.size() > kKeptPieces) pieces_.pop_back();
@@ -401,6 +408,7 @@ private:
     // pieces the music voice let go of.
     void read_ahead() {
         std::vector<std::shared_ptr<Piece>> held;
+        std::set<std::uint32_t> noted;  // pieces whose file was found wanting
         std::unique_lock lock(m_);
         while (!quitting_) {
             for (auto& piece : incoming_)
@@ -413,7 +421,9 @@ private:
                 lock.unlock();
                 std::string why;
                 std::shared_ptr<Piece> piece = open_kept(id, why);
-                if (!piece) post_note("music " + key_of(id).name + ": " + why + "; making it");
+                // Once a piece: asked for again while it is made, it is simply not kept yet.
+                if (!piece && noted.insert(id).second)
+                    post_note("music " + key_of(id).name + ": " + why + "; making it");
                 lock.lock();
                 if (!piece) {
                     requests_.push_back(id);
