@@ -53,6 +53,7 @@ constexpr float kMaxRayLength = 1e6f;
 // Triggers sit in a group that nothing pairs with: the solver never sees them and rays pass
 // through. Their overlaps are asked for after each step instead.
 constexpr int kTriggerGroup = 1 << 6;
+constexpr int kSolverIterations = 5;
 
 // Bullet's world with two of its per-step passes trimmed to what this game's bodies use; what
 // they leave out would not change anything. Bullet looks ahead of every body for a sweep each
@@ -281,6 +282,9 @@ BulletWorld::BulletWorld(Engine& engine)
     // up: Bullet's default turns shallow overlaps into a push that outlasts the contact, a
     // small bounce where none was asked for and a shudder on a body that keeps pressing.
     world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    // Few bodies touch at once here (a bell at the glass, two bells meeting): five passes of the
+    // solver settle them as Bullet's default ten do, every tank-life figure within its aim.
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 BulletWorld::~BulletWorld() {
