@@ -451,6 +451,9 @@ public:
     T* find_component(std::string_view object_name) const;
     template <class T>
     std::vector<T*> all_components() const;
+    // Moves on whenever a component is added or freed: a list taken from all_components()
+    // stays whole while this stays the same (its members may be destroying meanwhile).
+    std::uint64_t component_set() const { return component_set_; }
     void keep_across_scenes(Object& o);
     bool alive(const Object* o) const;
 
@@ -582,6 +585,7 @@ private:
     std::vector<Object*>* tagged_list(std::string_view tag);
     void untag(Object& o);
     std::vector<Component*> components_;            // creation order
+    std::uint64_t component_set_ = 0;
     // The components whose class overrides on_frame, on_late_frame, on_physics_step, in
     // creation order, each with a copy of its runs_: a pass reads the flags in a row and loads
     // only the components it calls (most of those on hidden panels never are).

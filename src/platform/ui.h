@@ -174,6 +174,10 @@ private:
     Vec2 held_back_at_{0.0f};
     bool pointer_seen_ = false;  // hit-tested at least once, at last_position_
     Vec2 last_position_{0.0f};
+    // The text inputs in creation order, as the engine's components stood at `inputs_of_`
+    // (the window asks for the active one every frame).
+    mutable std::vector<TextInput*> inputs_;
+    mutable std::uint64_t inputs_of_ = ~std::uint64_t{0};
 };
 
 }  // namespace nl

@@ -167,5 +167,31 @@ TEST_F(UiTest, HoverFollowsMovesAndAPressFindsWhatIsUnderItNow) {
     EXPECT_EQ(calls.line(), "b.in b.press b.release b.click");
 }
 
+// The window asks for the active text input every frame: fields that come, go, hide or take the
+// focus between two asks are seen at the next one.
+TEST_F(UiTest, TheActiveTextInputFollowsFieldsAddedHiddenFocusedAndDestroyed) {
+    EXPECT_EQ(ui.active_text_input(), nullptr);
+    Object& a = engine.create("a");
+    TextInput& ta = a.add<TextInput>();
+    frames(1, false);
+    EXPECT_EQ(ui.active_text_input(), &ta);
+    Object& b = engine.create("b");
+    TextInput& tb = b.add<TextInput>();
+    frames(1, false);
+    EXPECT_EQ(ui.active_text_input(), &ta) << "the first one while none has the focus";
+    tb.focused = true;
+    EXPECT_EQ(ui.active_text_input(), &tb);
+    b.set_active(false);
+    frames(1, false);
+    EXPECT_EQ(ui.active_text_input(), &ta) << "a hidden field is not active";
+    b.set_active(true);
+    a.destroy();
+    EXPECT_EQ(ui.active_text_input(), &tb) << "one being destroyed is passed over";
+    frames(1, false);
+    b.destroy();
+    frames(1, false);
+    EXPECT_EQ(ui.active_text_input(), nullptr) << "a freed field is forgotten";
+}
+
 }  // namespace
 }  // namespace nl::testing

@@ -344,6 +344,7 @@ void Engine::rooted(Object& o, bool root) {
 void Engine::register_component(Component& c) {
     c.order_ = next_order_++;
     components_.push_back(&c);
+    ++component_set_;
     const Hooked entry{&c, c.runs_};
     if (c.hooks_ & Component::kFrameHook) frame_hooks_.push_back(entry);
     if (c.hooks_ & Component::kLateFrameHook) late_frame_hooks_.push_back(entry);
@@ -778,6 +779,7 @@ void Engine::destroy_marked() {
               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     const auto order = [](const Component* c) { return c->order_; };
     drop_in_order(components_, doomed_components, order);
+    if (!doomed_components.empty()) ++component_set_;
     const auto hooked_order = [](const auto& h) {
         if constexpr (std::is_same_v<std::decay_t<decltype(h)>, Hooked>) {
             return h.component->order_;

@@ -162,9 +162,13 @@ void UiSystem::click(Object& o) {
 }
 
 TextInput* UiSystem::active_text_input() const {
+    if (inputs_of_ != engine_.component_set()) {
+        inputs_ = engine_.all_components<TextInput>();
+        inputs_of_ = engine_.component_set();
+    }
     TextInput* first = nullptr;
-    for (TextInput* t : engine_.all_components<TextInput>()) {
-        if (!t->object().active_in_hierarchy()) continue;
+    for (TextInput* t : inputs_) {
+        if (t->object().destroying() || !t->object().active_in_hierarchy()) continue;
         if (t->focused) return t;
         if (!first) first = t;
     }
