@@ -132,8 +132,8 @@ void FrameRenderer::flush_ui() {
     const std::size_t quads = ui_vertices_.size() / 4;
     queued_.clear();
     for (std::size_t q = 0; q < quads; ++q) {
-        const UiVertex& a = ui_vertices_[q * 4];
-        const UiVertex& c = ui_vertices_[q * 4 + 2];  // the opposite corner (ui_quad)
+        const UiVertex* v = &ui_vertices_[q * 4];
+        const UiVertex& a = v[0];
         QueuedQuad& e = queued_.emplace_back();
         const int mode = static_cast<int>(a.p1.w + 0.5f);
         auto is = [mode](float m) { return mode == static_cast<int>(m); };
@@ -141,10 +141,11 @@ void FrameRenderer::flush_ui() {
                     : is(kUiBoxInside) ? kUiFill
                     : is(kUiBoxEdge)   ? kUiEdge
                                        : kUiShapes;
-        e.x0 = std::min(a.pos.x, c.pos.x);
-        e.x1 = std::max(a.pos.x, c.pos.x);
-        e.y0 = std::min(a.pos.y, c.pos.y);
-        e.y1 = std::max(a.pos.y, c.pos.y);
+        // Around all four corners: a piece of a rounded box need not be a rectangle.
+        e.x0 = std::min({v[0].pos.x, v[1].pos.x, v[2].pos.x, v[3].pos.x});
+        e.x1 = std::max({v[0].pos.x, v[1].pos.x, v[2].pos.x, v[3].pos.x});
+        e.y0 = std::min({v[0].pos.y, v[1].pos.y, v[2].pos.y, v[3].pos.y});
+        e.y1 = std::max({v[0].pos.y, v[1].pos.y, v[2].pos.y, v[3].pos.y});
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
