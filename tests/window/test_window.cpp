@@ -745,8 +745,8 @@ TEST_F(Window, ACaptureAskedForWhileDrawingIsRefusedAndTheFrameStaysWhole) {
     EXPECT_LT(p.at(600, 640).luma(), 40.0f);
 }
 
-// Round plates are drawn in pieces (the soft edge's band, the plain inside, and no middle for a
-// shadow under an opaque plate): whole, with no seam and no pixel drawn twice.
+// Round plates are drawn in pieces (the soft edge, the plain inside, and no middle for a shadow
+// under an opaque plate): whole, with no seam and no pixel drawn twice.
 TEST_F(Window, RoundPlatesAreWholeAndEvenAcrossTheirPieces) {
     ASSERT_NO_FATAL_FAILURE(open());
     plate("back", {0, 0, 720, 1280}, Color{0.8f, 0.8f, 0.8f, 1.0f});
@@ -822,60 +822,6 @@ TEST(NoDisplay, OpeningTheWindowFailsAndPointsToScriptedRuns) {
     EXPECT_EQ(display, nullptr);
     EXPECT_NE(error.find("display"), std::string::npos) << error;
     EXPECT_NE(error.find("--script"), std::string::npos) << error;
-}
-
-// The interface draws a rounded box's soft edge as the band between an outline around the shape
-// and one within it, paired point for point into quads.
-TEST(Outline, HoldsOrLiesWithinItsRoundedRectangleAndPairsIntoConvexPieces) {
-    struct Box {
-        float hw, hh, radius, out, in;  // the band from `out` outside the edge to `in` inside
-    };
-    const Box boxes[] = {
-        {50, 50, 50, 9, 6},    // a round button's shadow
-        {98, 26, 26, 2, 4},    // a pill
-        {220, 48, 18, 18, 4},  // a panel, its rounding smaller than the shadow's softness
-        {60, 40, 0, 2, 3},     // square corners
-        {80, 30, 2, 2, 5},     // rounding gone on the inside
-    };
-    for (const Box& b : boxes) {
-        SCOPED_TRACE(testing::Message() << b.hw << " x " << b.hh << " r " << b.radius);
-        auto distance = [&](Vec2 p, float grow) {  // signed, to the box grown by `grow`
-            const float r = std::max(b.radius + grow, 0.0f);
-            const Vec2 q = glm::abs(p) - Vec2(b.hw + grow, b.hh + grow) + r;
-            return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - r;
-        };
-        const auto around = rounded_outline(b.hw + b.out, b.hh + b.out, b.radius + b.out, true);
-        const auto within =
-            rounded_outline(b.hw - b.in, b.hh - b.in, std::max(b.radius - b.in, 0.0f), false);
-        auto cross = [](Vec2 a, Vec2 c) { return a.x * c.y - a.y * c.x; };
-        auto inside = [&](const auto& poly, Vec2 p) {
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                const Vec2 side = poly[(i + 1) % poly.size()] - poly[i];
-                if (glm::length(side) > 1e-3f &&
-                    cross(glm::normalize(side), p - poly[i]) < -1e-3f)
-                    return false;
-            }
-            return true;
-        };
-        // Every point the band must cover lies in the outline around; the one within lies on
-        // or inside its edge; each side around touches the shape or bulges by a step's chord.
-        const float bulge = (b.radius + b.out) * (1.0f / std::cos(3.14159265f / 4.0f / kOutlineCornerSteps) - 1.0f) + 1e-3f;
-        for (float y = -b.hh - b.out; y <= b.hh + b.out; y += 0.5f)
-            for (float x = -b.hw - b.out; x <= b.hw + b.out; x += 0.5f)
-                if (distance({x, y}, b.out) <= 0.0f) {
-                    ASSERT_TRUE(inside(around, {x, y})) << x << ", " << y;
-                }
-        for (std::size_t i = 0; i < kOutlinePoints; ++i) {
-            const std::size_t j = (i + 1) % kOutlinePoints;
-            EXPECT_LE(distance(within[i], -b.in), 1e-3f);
-            EXPECT_LE(distance((around[i] + around[j]) * 0.5f, b.out), bulge);
-            // The piece between them turns one way only: two triangles cover it exactly once.
-            const Vec2 piece[4] = {around[i], around[j], within[j], within[i]};
-            for (int k = 0; k < 4; ++k)
-                EXPECT_GE(cross(piece[(k + 1) % 4] - piece[k], piece[(k + 2) % 4] - piece[(k + 1) % 4]),
-                          -1e-3f);
-        }
-    }
 }
 
 TEST(Letterbox, FitsTheLogicalScreenCentred) {

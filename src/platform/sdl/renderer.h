@@ -47,15 +47,6 @@ struct Letterbox {
 };
 Letterbox fit_letterbox(int drawable_w, int drawable_h);
 
-// A rounded rectangle of half size `hw` x `hh` about the origin as a convex polygon, each
-// corner's quarter circle in kOutlineCornerSteps steps: its points on the arc (the polygon lies
-// within the shape) or, `around`, its sides tangent to it (the polygon holds the whole shape).
-// Point i of any two outlines lies in the same direction from the same corner's centre, so two
-// outlines of one box pair up into convex pieces of the band between them.
-inline constexpr int kOutlineCornerSteps = 3;
-inline constexpr std::size_t kOutlinePoints = 4 * (kOutlineCornerSteps + 1);
-std::array<Vec2, kOutlinePoints> rounded_outline(float hw, float hh, float radius, bool around);
-
 inline Vec4 to_vec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -218,11 +209,11 @@ private:
 
     void ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, const Vec4& color,
                  const Vec4& p0, const Vec4& p1);
-    // `hidden_inset`: an opaque plate drawn over the box covers everything more than this far
-    // inside its outline, which is left out (nothing when negative).
+    // `hidden` (x0, y0, x1, y1): a part that an opaque plate drawn over the box will cover, left
+    // out (none when empty).
     void ui_box(float cx, float cy, float hw, float hh, float radius, float soft, const Vec4& color,
                 float border = 0.0f, float gloss = 0.0f, float clip_right = 1e9f,
-                float hidden_inset = -1.0f);
+                const Vec4& hidden = Vec4(0.0f));
     void ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
                  const Vec4& color);
     void ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& color);

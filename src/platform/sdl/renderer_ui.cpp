@@ -23,23 +23,6 @@ constexpr float kUiSplitArea = 1600.0f;
 
 }  // namespace
 
-std::array<Vec2, kOutlinePoints> rounded_outline(float hw, float hh, float radius, bool around) {
-    constexpr float kStep = 0.5f * kPi / kOutlineCornerSteps;
-    const float reach = around ? radius / std::cos(kStep * 0.5f) : radius;
-    std::array<Vec2, kOutlinePoints> points;
-    std::size_t n = 0;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float sx = corner == 0 || corner == 3 ? 1.0f : -1.0f;
-        const float sy = corner < 2 ? 1.0f : -1.0f;
-        const Vec2 centre(sx * (hw - radius), sy * (hh - radius));
-        for (int s = 0; s <= kOutlineCornerSteps; ++s) {
-            const float a = static_cast<float>(corner * kOutlineCornerSteps + s) * kStep;
-            points[n++] = centre + reach * Vec2(std::cos(a), std::sin(a));
-        }
-    }
-    return points;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The interface
 
@@ -53,44 +36,60 @@ void FrameRenderer::ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec
 
 void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius, float soft,
                            const Vec4& color, float border, float gloss, float clip_right,
-                           float hidden_inset) {
+                           const Vec4& hidden) {
     if (color.a <= 0.0f || hw <= 0.0f || hh <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     const float m = soft + 2.0f;
     const Vec4 p0(hw, hh, radius, soft);
-    const Vec4 edge(border, clip_right, gloss, kUiBoxEdge);
+    const Vec4 p1(border, clip_right, gloss, kUiBoxEdge);
+    // A piece of the box's quad, its local coordinates measured from the centre as the whole;
+    // what is hidden of it, left out.
+    auto piece = [&](float x0, float y0, float x1, float y1, float mode) {
+        auto part = [&](float a0, float b0, float a1, float b1) {
+            if (a1 <= a0 || b1 <= b0) return;
+            ui_quad(a0, b0, a1, b1, {a0 - cx, b0 - cy}, {a1 - cx, b1 - cy}, color, p0,
+                    {p1.x, p1.y, p1.z, mode});
+        };
+        const float hx0 = std::max(x0, hidden.x), hy0 = std::max(y0, hidden.y);
+        const float hx1 = std::min(x1, hidden.z), hy1 = std::min(y1, hidden.w);
+        if (hx0 >= hx1 || hy0 >= hy1) {
+            part(x0, y0, x1, y1);
+            return;
+        }
+        part(x0, y0, x1, hy0);    // above the hidden part
+        part(x0, hy1, x1, y1);    // below it
+        part(x0, hy0, hx0, hy1);  // beside it
+        part(hx1, hy0, x1, hy1);
+    };
+    const float x0 = cx - hw - m, y0 = cy - hh - m, x1 = cx + hw + m, y1 = cy + hh + m;
     // Well inside the edge (past the soft falloff, the border and a pixel's smoothing) every
-    // pixel is the plain colour, drawn without working out the edge; under an opaque plate
-    // nothing need be drawn at all.
+    // pixel is the plain colour: that part is drawn without working out the edge. The largest
+    // rectangle there: the band between the rounded corners across the box or down it, or the
+    // one whose corners touch the corners' rounding from inside (a round button's square).
     const float inset = soft + border + 3.0f / scale_;
-    const bool hidden = hidden_inset >= 0.0f;
-    const float in = hidden ? hidden_inset : inset;
-    if (clip_right < hw || (hw - in) * (hh - in) * 4.0f < kUiSplitArea) {
-        ui_quad(cx - hw - m, cy - hh - m, cx + hw + m, cy + hh + m, {-hw - m, -hh - m},
-                {hw + m, hh + m}, color, p0, edge);
+    const float corner = std::max(radius, inset);
+    float ix = hw - inset, iy = hh - corner;  // the band across the box
+    if ((hw - corner) * (hh - inset) > ix * iy) {
+        ix = hw - corner;  // the band down it
+        iy = hh - inset;
+    }
+    if (radius > inset) {
+        const float in = radius - (radius - inset) * 0.70710678f;
+        if ((hw - in) * (hh - in) > ix * iy) {
+            ix = hw - in;
+            iy = hh - in;
+        }
+    }
+    if (clip_right < hw || ix <= 0.0f || iy <= 0.0f || ix * iy < kUiSplitArea) {
+        piece(x0, y0, x1, y1, kUiBoxEdge);
         return;
     }
-    // Only the band between two outlines of its shape works out the edge: one around every
-    // pixel it may touch, one within the plain inside; round corners as polygons, so a round
-    // button is not drawn as the square around it. Local coordinates are measured from the
-    // centre, so any piece interpolates them as the whole box would.
-    const auto outer = rounded_outline(hw + m, hh + m, radius + m, true);
-    const auto inner = rounded_outline(hw - in, hh - in, std::max(radius - in, 0.0f), false);
-    const Vec2 c(cx, cy);
-    auto piece = [&](const Vec2& a, const Vec2& b, const Vec2& d, const Vec2& e, float mode) {
-        ui_vertices_.push_back({c + a, a, color, p0, {edge.x, edge.y, edge.z, mode}});
-        ui_vertices_.push_back({c + b, b, color, p0, {edge.x, edge.y, edge.z, mode}});
-        ui_vertices_.push_back({c + d, d, color, p0, {edge.x, edge.y, edge.z, mode}});
-        ui_vertices_.push_back({c + e, e, color, p0, {edge.x, edge.y, edge.z, mode}});
-    };
-    for (std::size_t i = 0; i < kOutlinePoints; ++i) {
-        const std::size_t j = (i + 1) % kOutlinePoints;
-        piece(outer[i], outer[j], inner[j], inner[i], kUiBoxEdge);
-    }
-    if (hidden) return;
-    // The inside as a fan of quads from its first corner.
-    for (std::size_t i = 1; i + 2 < kOutlinePoints; i += 2)
-        piece(inner[0], inner[i], inner[i + 1], inner[i + 2], kUiBoxInside);
+    const float ix0 = cx - ix, ix1 = cx + ix, iy0 = cy - iy, iy1 = cy + iy;
+    piece(x0, y0, x1, iy0, kUiBoxEdge);    // above
+    piece(x0, iy1, x1, y1, kUiBoxEdge);    // below
+    piece(x0, iy0, ix0, iy1, kUiBoxEdge);  // left
+    piece(ix1, iy0, x1, iy1, kUiBoxEdge);  // right
+    piece(ix0, iy0, ix1, iy1, kUiBoxInside);
 }
 
 void FrameRenderer::ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
@@ -132,8 +131,8 @@ void FrameRenderer::flush_ui() {
     const std::size_t quads = ui_vertices_.size() / 4;
     queued_.clear();
     for (std::size_t q = 0; q < quads; ++q) {
-        const UiVertex* v = &ui_vertices_[q * 4];
-        const UiVertex& a = v[0];
+        const UiVertex& a = ui_vertices_[q * 4];
+        const UiVertex& c = ui_vertices_[q * 4 + 2];  // the opposite corner (ui_quad)
         QueuedQuad& e = queued_.emplace_back();
         const int mode = static_cast<int>(a.p1.w + 0.5f);
         auto is = [mode](float m) { return mode == static_cast<int>(m); };
@@ -141,11 +140,10 @@ void FrameRenderer::flush_ui() {
                     : is(kUiBoxInside) ? kUiFill
                     : is(kUiBoxEdge)   ? kUiEdge
                                        : kUiShapes;
-        // Around all four corners: a piece of a rounded box need not be a rectangle.
-        e.x0 = std::min({v[0].pos.x, v[1].pos.x, v[2].pos.x, v[3].pos.x});
-        e.x1 = std::max({v[0].pos.x, v[1].pos.x, v[2].pos.x, v[3].pos.x});
-        e.y0 = std::min({v[0].pos.y, v[1].pos.y, v[2].pos.y, v[3].pos.y});
-        e.y1 = std::max({v[0].pos.y, v[1].pos.y, v[2].pos.y, v[3].pos.y});
+        e.x0 = std::min(a.pos.x, c.pos.x);
+        e.x1 = std::max(a.pos.x, c.pos.x);
+        e.y0 = std::min(a.pos.y, c.pos.y);
+        e.y1 = std::max(a.pos.y, c.pos.y);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -225,13 +223,18 @@ void FrameRenderer::draw_image(const Image& img, float x, float y, float w, floa
     float icon_fill = 0.56f;
     const Vec4& sk = looks_->skin.shadow;
     const Vec4 shadow(sk.r, sk.g, sk.b, sk.a * alpha);
-    // What an opaque plate hides of the shadow `drop` under it: the shadow's shape shrunk by
-    // that and two pixels inside the plate's smoothed edge, where the plate alone shows.
-    auto under_plate = [&](float drop) { return c.a < 1.0f ? -1.0f : drop + 2.0f / scale_; };
+    // What an opaque plate hides of the shadow under it: the rectangle within its rounding,
+    // two pixels inside its smoothed edge, where the plate alone shows.
+    auto under_plate = [&](float radius) {
+        if (c.a < 1.0f) return Vec4(0.0f);
+        const float e = 2.0f / scale_;
+        const float in = std::max(e, radius - (radius - e) * 0.70710678f);
+        return Vec4(cx - hw + in, cy - hh + in, cx + hw - in, cy + hh - in);
+    };
     switch (img.style) {
         case ImageStyle::panel:
             ui_box(cx, cy + 8.0f * k, hw, hh, corner, 16.0f * k, shadow, 0.0f, 0.0f, 1e9f,
-                   under_plate(8.0f * k));
+                   under_plate(corner));
             ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.5f * k, 0.35f);
             break;
         case ImageStyle::round_button:
@@ -240,7 +243,7 @@ void FrameRenderer::draw_image(const Image& img, float x, float y, float w, floa
         case ImageStyle::button:
             if (!pressed)
                 ui_box(cx, cy + 4.0f * k, hw, hh, corner, 7.0f * k, shadow, 0.0f, 0.0f, 1e9f,
-                       under_plate(4.0f * k));
+                       under_plate(corner));
             ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.2f * k, 1.0f);
             ink = looks_->skin.ink_dark;
             ink.a = alpha;
