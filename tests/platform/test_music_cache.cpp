@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -63,8 +64,10 @@ TEST_F(MusicCacheTest, OnlyAWholeMatchingFileIsTrustedAndAnythingElseIsMadeAgain
         {"longer", [&] { fs::resize_file(file, fs::file_size(file) + 4); }, key, "bytes, not"},
         {"cut inside its header", [&] { fs::resize_file(file, 30); }, key, "short"},
         {"one sample changed",
-         [&] { patch(file, static_cast<std::streamoff>(fs::file_size(file) - 2 * (20000 - 12345)),
-                     &flipped, 2); },
+         [&] {
+             patch(file, static_cast<std::streamoff>(fs::file_size(file) - 2 * (20000 - 12345)),
+                   &flipped, 2);
+         },
          key, "damaged"},
         {"not a piece at all", [&] { std::ofstream(file) << "hello, this is not music at all"; },
          key, "not a kept piece"},
@@ -73,8 +76,10 @@ TEST_F(MusicCacheTest, OnlyAWholeMatchingFileIsTrustedAndAnythingElseIsMadeAgain
         {"another length", [] {}, key_for(20002), "another piece, length or rate"},
         {"another rate", [] {}, PieceKey{"bgm1", 20000, 48000, kKey}, "another piece"},
         {"another piece's file",
-         [&] { fs::copy_file(cache.path(key_for(20000, "bgm2")), file,
-                             fs::copy_options::overwrite_existing); },
+         [&] {
+             fs::copy_file(cache.path(key_for(20000, "bgm2")), file,
+                           fs::copy_options::overwrite_existing);
+         },
          key, "another piece"},
     };
     std::string why;
@@ -158,6 +163,17 @@ TEST_F(MusicCacheTest, AFailedWriteLeavesNothingBehindAndKeepsTheOldFile) {
         files += e.is_regular_file();
     EXPECT_EQ(files, 2u);  // the old piece and "file": no temporary left
     EXPECT_NE(cache.open(key_for(old.size()), why), nullptr) << why;
+
+    // What a process killed while writing left goes with the next write of that piece; a
+    // temporary young enough to be another run's, being written now, stays.
+    const fs::path orphan = fs::path(dir_) / "bgm1.pcm.99999.tmp";
+    const fs::path busy = fs::path(dir_) / "bgm1.pcm.99998.tmp";
+    std::ofstream(orphan) << "half a piece";
+    std::ofstream(busy) << "being written";
+    fs::last_write_time(orphan, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(cache.store(key_for(old.size()), old.data(), why)) << why;
+    EXPECT_FALSE(fs::exists(orphan));
+    EXPECT_TRUE(fs::exists(busy));
 }
 
 // Streamed in blocks across the piece's end several times, with the read-ahead drained

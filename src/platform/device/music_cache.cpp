@@ -1,5 +1,6 @@
 #include "platform/device/music_cache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "platform/device.h"
 
@@ -135,6 +137,26 @@ std::string error_text() {
     return std::strerror(errno);
 }
 
+// Temporaries of `file` that a process killed while writing left behind. One younger than this
+// may be another run's, being written now.
+constexpr std::time_t kOrphanAge = 10 * 60;
+void remove_orphans(const std::string& folder, const std::string& file_name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = file_name + ".";
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        const std::string path = folder + "/" + std::string(name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > kOrphanAge)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 // --- the file
@@ -208,14 +230,15 @@ std::unique_ptr<PieceFile> MusicCache::open(const PieceKey& key, std::string& wh
     struct stat st {};
     const std::uint64_t expected = kHeaderBytes + key.samples * sizeof(std::int16_t);
     if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != expected) {
-        why = "its file is " + std::to_string(st.st_size) + " bytes, not " +
-              std::to_string(expected);
+        why =
+            "its file is " + std::to_string(st.st_size) + " bytes, not " + std::to_string(expected);
         return nullptr;
     }
     Checksum sum;
     std::vector<unsigned char> chunk(kChunkBytes);
     for (std::uint64_t at = kHeaderBytes; at < expected;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, expected - at));
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, expected - at));
         if (!read_all(fd, chunk.data(), n, at)) {
             why = "its file cannot be read: " + error_text();
             return nullptr;
@@ -241,6 +264,7 @@ bool MusicCache::store(const PieceKey& key, const std::int16_t* samples, std::st
     }
     const std::string file = path(key);
     const std::string temporary = file + "." + std::to_string(::getpid()) + ".tmp";
+    remove_orphans(folder_, key.name + ".pcm");
     ::unlink(temporary.c_str());  // left by an earlier process of the same number
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
