@@ -189,9 +189,16 @@ TEST(SystemClock, ReadsTheLocalTimeZone) {
         // Nine hours east of UTC with no daylight saving, so the offset is known exactly.
         env.set("TZ", "JST-9");
         tzset();
-        const std::time_t before = std::time(nullptr);
+        // The clock the game reads, not std::time: that one may read a coarser clock, which
+        // can still show the last second just after the game's clock has passed it.
+        const auto wall_seconds = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            return static_cast<Ticks>(ts.tv_sec);
+        };
+        const Ticks before = wall_seconds();
         const Ticks now = SystemClock().now();
-        const std::time_t after = std::time(nullptr);
+        const Ticks after = wall_seconds();
         const Ticks unix_epoch = reference_days(1970, 1, 1) * kTicksPerDay;
         const Ticks offset = 9 * 3600 * kTicksPerSecond;
         EXPECT_GE(now, unix_epoch + before * kTicksPerSecond + offset);
