@@ -269,11 +269,15 @@ Vec4 bell_colour(int kind, const JellyLook& look, float theta, float v) {
     return c;
 }
 
+// The bell's columns around: four or more to each scallop of the margin, fewer in a far model.
+int bell_columns(const Builder& b, const JellyLook& look) {
+    return b.steps(std::max(48, look.lobes * 4), std::max(24, look.lobes * 2));
+}
+
 void add_bell(Builder& b, const JellyLook& look, int kind, const Bell& bell) {
-    // Four columns or more to each scallop of the margin.
-    const int cols = b.steps(std::max(48, look.lobes * 4), std::max(24, look.lobes * 2));
     add_surface(
-        b, [&](float u, float v) { return bell.at(v, u * kTau); }, b.steps(12, 7), cols,
+        b, [&](float u, float v) { return bell.at(v, u * kTau); }, b.steps(12, 7),
+        bell_columns(b, look),
         Vec3(0.0f, -bell.height * 0.6f, 0.0f),
         [&](float u, float v) { return bell_colour(kind, look, u * kTau, v); },
         [](float v) { return v; }, Part::bell);
@@ -643,9 +647,12 @@ void add_flower_tentacles(Builder& b, const JellyLook& look, const Bell& bell) {
 
 std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
     const JellyLook& look = jelly_look(kind);
-    const Bell bell = bell_of(look);
     Builder b;
     b.detail = detail;
+    Bell bell = bell_of(look);
+    // With fewer than four columns to a scallop (the far model) the margin is round: a scallop
+    // drawn with one column is a corner, and the bell seen from above a polygon.
+    if (bell_columns(b, look) < bell.lobes * 4) bell.lobes = 0;
     if (kind == 6) {
         build_comb_jelly(b, look);
     } else {
