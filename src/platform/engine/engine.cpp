@@ -777,19 +777,16 @@ void Engine::destroy_marked() {
             doomed_components.push_back(c.get());
     std::sort(doomed_components.begin(), doomed_components.end(),
               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    const auto order = [](const Component* c) { return c->order_; };
-    drop_in_order(components_, doomed_components, order);
-    if (!doomed_components.empty()) ++component_set_;
-    const auto hooked_order = [](const auto& h) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(h)>, Hooked>) {
-            return h.component->order_;
-        } else {
-            return h->order_;
-        }
+    // A component's creation order, from the component or from its entry in a hook list.
+    struct ByOrder {
+        std::uint64_t operator()(const Component* c) const { return c->order_; }
+        std::uint64_t operator()(const Hooked& h) const { return h.component->order_; }
     };
-    drop_in_order(frame_hooks_, doomed_components, hooked_order);
-    drop_in_order(late_frame_hooks_, doomed_components, hooked_order);
-    drop_in_order(physics_hooks_, doomed_components, hooked_order);
+    drop_in_order(components_, doomed_components, ByOrder{});
+    if (!doomed_components.empty()) ++component_set_;
+    drop_in_order(frame_hooks_, doomed_components, ByOrder{});
+    drop_in_order(late_frame_hooks_, doomed_components, ByOrder{});
+    drop_in_order(physics_hooks_, doomed_components, ByOrder{});
     std::vector<Component*> by_address = doomed_components;
     std::sort(by_address.begin(), by_address.end());
     const auto gone = [&by_address](Component* c) {
