@@ -552,6 +552,29 @@ TEST_F(Window, JapaneseWrapsAtTheSpacesBetweenItsWords) {
     EXPECT_LE(narrow.width, one.width * 0.3f + 1.0f);
 }
 
+// Wrapped text is balanced: a line of words does not end the block alone, and the lines keep
+// to the width and the number a plain wrap gives.
+TEST_F(Window, WrappedTextLeavesNoWordAloneOnItsLastLine) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    std::string note, error;
+    GlyphAtlas atlas;
+    ASSERT_TRUE(atlas.open(find_japanese_font("", note), error)) << error;
+    const std::string text = "Jellyfish in a tank earn points all by themselves.";
+    const TextBlock one = atlas.layout(text, 28, false, 0.0f);
+    const std::string last = "themselves.";
+    const float last_word = atlas.layout(last, 28, false, 0.0f).width;
+    // Just too narrow for the whole: a plain wrap would move only the last word down.
+    const float width = one.width - last_word * 0.5f;
+    const TextBlock two = atlas.layout(text, 28, false, width);
+    ASSERT_EQ(two.line_widths.size(), 2u);
+    EXPECT_LE(two.width, width);
+    EXPECT_GT(two.line_widths[1], 0.6f * two.line_widths[0]) << "the lines are not balanced";
+    // Hard breaks stay where they are, and a text that fits is left alone.
+    const TextBlock hard = atlas.layout("Tap\nJellyfish.", 28, false, one.width);
+    EXPECT_EQ(hard.line_widths.size(), 2u);
+    EXPECT_FLOAT_EQ(atlas.layout(text, 28, false, one.width + 1.0f).width, one.width);
+}
+
 TEST_F(Window, LongTextThatMayShrinkStaysInsideItsRectangle) {
     ASSERT_NO_FATAL_FAILURE(open());
     struct Case {

@@ -424,45 +424,51 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int px, bool bold) {
     return &glyphs_.emplace(key, g).first->second;
 }
 
-TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max_width) {
-    TextBlock block;
-    if (!font_) return block;
-    px = std::clamp(px, 4, 512);
-    const Metrics& m = metrics(px);
-    block.line_height = static_cast<float>(m.line_skip);
+namespace {
 
-    struct Item {
-        const Glyph* g;
-        char32_t cp;
-    };
-    std::vector<std::vector<Item>> lines(1);
+struct LineItem {
+    const Glyph* g;  // nullptr: a hard line break
+    char32_t cp;
+};
+using Line = std::vector<LineItem>;
+
+float width_of(const Line& line, std::size_t from, std::size_t to) {
+    float w = 0.0f;
+    for (std::size_t i = from; i < to; ++i)
+        w += static_cast<float>(line[i].g->advance);
+    return w;
+}
+
+struct Lines {
+    std::vector<Line> lines{1};
+    int inside_words = 0;  // breaks not at a space: between Japanese characters, or in a word
+};
+
+// Breaks `items` into lines no wider than `max_width` (0: only at hard breaks).
+Lines break_lines(const Line& items, float max_width) {
+    Lines out;
+    std::vector<Line>& lines = out.lines;
     float pen = 0.0f;
     std::size_t break_at = 0;  // 0: no break opportunity on this line
     std::size_t space_at = 0;  // just after the line's last space, 0: none
-    auto width_of = [](const std::vector<Item>& line, std::size_t from, std::size_t to) {
-        float w = 0.0f;
-        for (std::size_t i = from; i < to; ++i)
-            w += static_cast<float>(line[i].g->advance);
-        return w;
-    };
-    for (char32_t cp : decode_utf8(text)) {
-        if (cp == U'\r') continue;
-        if (cp == U'\n') {
+    for (const LineItem& item : items) {
+        if (!item.g) {
             lines.emplace_back();
             pen = 0.0f;
             break_at = space_at = 0;
             continue;
         }
-        const Glyph* g = glyph(cp, px, bold);
-        if (!g) continue;  // atlas full; the caller lays out again after a reset
-        if (max_width > 0.0f && pen + static_cast<float>(g->advance) > max_width &&
-            !lines.back().empty() && cp != U' ') {
-            std::vector<Item>& line = lines.back();
-            std::vector<Item> next;
+        const char32_t cp = item.cp;
+        const float advance = static_cast<float>(item.g->advance);
+        if (max_width > 0.0f && pen + advance > max_width && !lines.back().empty() &&
+            cp != U' ') {
+            Line& line = lines.back();
+            Line next;
             // Japanese may break between any two characters, but where the text spaces its
             // words the line breaks at a space, unless that leaves the line less than half full.
             std::size_t at = break_at;
             if (space_at > 0 && width_of(line, 0, space_at) >= max_width * 0.5f) at = space_at;
+            if (at != space_at || at == 0) ++out.inside_words;
             if (at > 0 && at < line.size()) {
                 next.assign(line.begin() + static_cast<std::ptrdiff_t>(at), line.end());
                 line.resize(at);
@@ -471,18 +477,58 @@ TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max
             pen = width_of(lines.back(), 0, lines.back().size());
             // What moved to the new line keeps its own break opportunities.
             break_at = space_at = 0;
-            const std::vector<Item>& moved = lines.back();
+            const Line& moved = lines.back();
             for (std::size_t i = 1; i < moved.size(); ++i) {
                 if (is_cjk(moved[i].cp) && !no_break_before(moved[i].cp)) break_at = i;
                 if (moved[i - 1].cp == U' ') break_at = space_at = i;
             }
         }
-        std::vector<Item>& line = lines.back();
+        Line& line = lines.back();
         if (is_cjk(cp) && !line.empty() && !no_break_before(cp)) break_at = line.size();
-        line.push_back({g, cp});
-        pen += static_cast<float>(g->advance);
+        line.push_back(item);
+        pen += advance;
         if (cp == U' ') break_at = space_at = line.size();
     }
+    return out;
+}
+
+}  // namespace
+
+TextBlock GlyphAtlas::layout(std::string_view text, int px, bool bold, float max_width) {
+    TextBlock block;
+    if (!font_) return block;
+    px = std::clamp(px, 4, 512);
+    const Metrics& m = metrics(px);
+    block.line_height = static_cast<float>(m.line_skip);
+
+    Line items;
+    std::size_t paragraphs = 1;
+    for (char32_t cp : decode_utf8(text)) {
+        if (cp == U'\r') continue;
+        if (cp == U'\n') {
+            items.push_back({nullptr, cp});
+            ++paragraphs;
+            continue;
+        }
+        if (const Glyph* g = glyph(cp, px, bold))
+            items.push_back({g, cp});  // else the atlas is full: the caller lays out again
+    }
+    Lines wrapped = break_lines(items, max_width);
+    const std::size_t count = wrapped.lines.size();
+    if (count > paragraphs && count <= kBalancedLines) {
+        // Wrapped: the narrowest width that needs no more lines and breaks no more words, so
+        // that the last line is not left holding a word or two while the others run to the edge.
+        float fits = max_width, too_narrow = 0.0f;
+        for (int step = 0; step < 10 && fits - too_narrow > 1.0f; ++step) {
+            const float mid = 0.5f * (fits + too_narrow);
+            const Lines tried = break_lines(items, mid);
+            const bool worse =
+                tried.lines.size() > count || tried.inside_words > wrapped.inside_words;
+            (worse ? too_narrow : fits) = mid;
+        }
+        if (fits < max_width) wrapped = break_lines(items, fits);
+    }
+    const std::vector<Line>& lines = wrapped.lines;
 
     float y = 0.0f;
     for (std::size_t li = 0; li < lines.size(); ++li) {

@@ -59,6 +59,7 @@ public:
     // The texture starts small and doubles when it fills, up to the largest size.
     static constexpr int kStartSize = 1024;
     static constexpr int kMaxSize = 4096;
+    static constexpr std::size_t kBalancedLines = 4;
 
     GlyphAtlas() = default;
     ~GlyphAtlas();
@@ -70,7 +71,8 @@ public:
     void close();
 
     // Lays out `text` at a raster size of `px` pixels, wrapping lines wider than `max_width`
-    // (0: no wrapping). Glyphs missing from the atlas are rasterised now; when the atlas is full
+    // (0: no wrapping). Text that wraps onto up to `kBalancedLines` lines is balanced: laid out
+    // at the narrowest width that needs no more lines. Glyphs missing from the atlas are rasterised now; when the atlas is full
     // `full()` turns true and the caller flushes its draws and calls reset(), which starts the
     // atlas over, twice the size while it may still grow.
     TextBlock layout(std::string_view text, int px, bool bold, float max_width);
