@@ -127,6 +127,8 @@ public:
     // job is this field, such as naming).
     bool focus_on_show = false;
     std::size_t max_bytes = 256;
+    // The button that Return presses when the field is done (its dialog's OK), if any.
+    Object* submit = nullptr;
     // The first press into the field selects its text; a press into the focused field puts the
     // caret back at the end.
     void on_pointer_press() override {
@@ -153,6 +155,9 @@ public:
     std::vector<UiRect*> draw_list() const;
     // Press and release on `o` at once, whatever covers it.
     void click(Object& o);
+    // A tap on `o`'s centre as a finger would make it, for the keyboard: nothing (false) when
+    // `o` is hidden, something else lies over it there, or its button is not interactable.
+    bool tap(Object& o);
     // The focused text input, else the first active one.
     TextInput* active_text_input() const;
     Object* pressed() const { return pressed_.object; }

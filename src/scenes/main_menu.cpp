@@ -59,6 +59,7 @@ Object& build_rename_panel(Engine& e, const std::string& name) {
     push_ui& ok = button(e, "ok_name2", {320, 300, 230, 92}, p.card, "けってい", "OK", kMint);
     ok.k_o_pane = p.panel;
     ok.name_input = &input;
+    input.submit = &ok.object();
     button(e, "retun3", {50, 300, 230, 92}, p.card, "やめる", "Cancel", kGrey).k_o_pane = p.panel;
     return *p.panel;
 }

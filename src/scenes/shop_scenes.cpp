@@ -332,6 +332,7 @@ void build_shop_kurage(Engine& e) {
     named.k_o_pane = entry.panel;
     named.kura_kounyu = done.panel;
     named.name_input = &input;
+    input.submit = &named.object();
     push_ui& yes = button(e, "kura_name_y", {300, 300, 220, 92}, offer.card, "つける", "Name it",
                           kMint, "pencil");
     yes.k_o_pane = offer.panel;

@@ -379,6 +379,60 @@ TEST_F(Window, FocusedFieldTakesTypingCompositionAndKeys) {
     EXPECT_EQ(input->text, "くらみ") << "cut at the limit, never inside a character";
 }
 
+// Return confirms a field's dialog as a tap on its OK would: never while composing, and never
+// through whatever covers the button or when the button is off.
+TEST_F(Window, ReturnPressesTheFieldsButtonOnlyWhereAFingerCouldTapIt) {
+    ASSERT_NO_FATAL_FAILURE(open(540, 960));
+    struct Counter : Component {
+        int clicks = 0;
+        void on_click() override { ++clicks; }
+    };
+    TextInput* input = nullptr;
+    Object* ok = nullptr;
+    Object* cover = nullptr;
+    Counter* counter = nullptr;
+    {
+        Engine::BuildScope scope(*engine);
+        Object& f = engine->create("name_field");
+        f.add<UiRect>(Rect{100, 500, 520, 80}, true);
+        input = &f.add<TextInput>();
+        ok = &engine->create("ok");
+        ok->add<UiRect>(Rect{200, 700, 320, 90}, true);
+        ok->add<Button>();
+        counter = &ok->add<Counter>();
+        cover = &engine->create("cover");
+        cover->add<UiRect>(Rect{0, 0, 720, 1280}, true);
+        cover->set_active(false);
+    }
+    input->submit = ok;
+    auto press_return = [&] {
+        input->focused = true;
+        key(SDLK_RETURN);
+        display->poll_events();
+    };
+    press_return();
+    EXPECT_EQ(counter->clicks, 1);
+    EXPECT_FALSE(input->focused);
+
+    input->focused = true;
+    text(SDL_TEXTEDITING, "くら");
+    key(SDLK_RETURN);
+    display->poll_events();
+    EXPECT_EQ(counter->clicks, 1) << "Return while composing belongs to the input method";
+    input->composition.clear();
+
+    cover->set_active(true);
+    press_return();
+    EXPECT_EQ(counter->clicks, 1) << "pressed through what covers it";
+    cover->set_active(false);
+    ok->get<Button>()->interactable = false;
+    press_return();
+    EXPECT_EQ(counter->clicks, 1) << "a button that is off was pressed";
+    ok->get<Button>()->interactable = true;
+    press_return();
+    EXPECT_EQ(counter->clicks, 2);
+}
+
 TEST_F(Window, AFieldThatShowsWithASuggestionTakesTheKeyboardAndTypingReplacesIt) {
     ASSERT_NO_FATAL_FAILURE(open(540, 960));
     TextInput* input = nullptr;

@@ -161,6 +161,15 @@ void UiSystem::click(Object& o) {
     send(&o, &Component::on_click);
 }
 
+bool UiSystem::tap(Object& o) {
+    const UiRect* r = o.get<UiRect>();
+    if (!r || o.destroying() || !o.active_in_hierarchy()) return false;
+    if (hit_test(r->screen_rect().center()) != &o) return false;
+    if (const Button* b = o.get<Button>(); b && !b->interactable) return false;
+    click(o);
+    return true;
+}
+
 TextInput* UiSystem::active_text_input() const {
     if (inputs_of_ != engine_.component_set()) {
         inputs_ = engine_.all_components<TextInput>();

@@ -339,7 +339,12 @@ bool SdlDisplay::poll_events() {
                         else
                             pop_utf8(t->text);
                     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-                        if (t->composition.empty()) t->focused = false;
+                        // Return ends the field and, where it has one, confirms its dialog.
+                        // While composing, the input method takes it.
+                        if (t->composition.empty()) {
+                            t->focused = false;
+                            if (t->submit) ui_.tap(*t->submit);
+                        }
                     } else if (key == SDLK_ESCAPE) {
                         t->composition.clear();
                         t->focused = false;
