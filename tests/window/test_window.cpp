@@ -822,8 +822,8 @@ TEST_F(Window, ACaptureAskedForWhileDrawingIsRefusedAndTheFrameStaysWhole) {
     EXPECT_LT(p.at(600, 640).luma(), 40.0f);
 }
 
-// Round plates are drawn in pieces (the soft edge, the plain inside, and no middle for a shadow
-// under an opaque plate): whole, with no seam and no pixel drawn twice.
+// Round plates are drawn in pieces (the soft edge, the plain inside; a button with its shadow
+// in the same pieces): whole, with no seam and no pixel drawn twice.
 TEST_F(Window, RoundPlatesAreWholeAndEvenAcrossTheirPieces) {
     ASSERT_NO_FATAL_FAILURE(open());
     plate("back", {0, 0, 720, 1280}, Color{0.8f, 0.8f, 0.8f, 1.0f});
@@ -866,6 +866,39 @@ TEST_F(Window, RoundPlatesAreWholeAndEvenAcrossTheirPieces) {
     // Its shadow reaches from under the plate's rim: just below it the background is darker.
     for (int below = 1; below <= 6; ++below)
         EXPECT_LT(p.at(359, 1040 + below).luma(), back.luma() - 8.0f) << below;
+}
+
+// A see-through panel and its shadow are drawn together: the shadow shows through the plate, even
+// across the plate's pieces, and falls below it.
+TEST_F(Window, ASeeThroughPanelShowsItsShadowThroughItAndBelowIt) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    const Color back{0.8f, 0.8f, 0.8f, 1.0f}, glass{0.2f, 0.4f, 0.9f, 0.6f};
+    plate("back", {0, 0, 720, 1280}, back);
+    plate("panel", {160, 500, 400, 200}, glass).get<Image>()->style = ImageStyle::panel;
+    frames(1);
+    const Picture p = picture();
+    // Across the middle the light from above neither brightens nor darkens the plate: there it
+    // is the glass over the shadow over the background, all along.
+    const Vec4 shadow = looks->skin.shadow;
+    auto expect = [&](float plate_c, float shadow_c, float back_c) {
+        const float under = shadow_c * shadow.a + back_c * (1.0f - shadow.a);
+        return (plate_c * glass.a + under * (1.0f - glass.a)) * 255.0f;
+    };
+    const Pixel mid = p.at(360, 600);
+    EXPECT_NEAR(mid.r, expect(glass.r, shadow.r, back.r), 2.0f);
+    EXPECT_NEAR(mid.g, expect(glass.g, shadow.g, back.g), 2.0f);
+    EXPECT_NEAR(mid.b, expect(glass.b, shadow.b, back.b), 2.0f);
+    int uneven = 0;
+    for (int x = 190; x < 530; ++x) {
+        const Pixel q = p.at(x, 600);
+        if (std::abs(q.r - mid.r) > 1 || std::abs(q.g - mid.g) > 1 || std::abs(q.b - mid.b) > 1)
+            ++uneven;
+    }
+    EXPECT_EQ(uneven, 0);
+    // It falls eight pixels down and is soft: just below the plate much darker than just above.
+    const float bare = p.at(20, 20).luma();
+    EXPECT_LT(p.at(360, 704).luma(), bare - 30.0f);
+    EXPECT_GT(p.at(360, 495).luma(), bare - 6.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

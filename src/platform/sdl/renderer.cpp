@@ -111,6 +111,8 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
          "#define UI_FILL 1\n", "ui"},
         {&ui_programs_[kUiEdge].id, shaders::kUiVertex, shaders::kUiFragment,
          "#define UI_EDGE 1\n", "ui"},
+        {&ui_programs_[kUiShadowedEdge].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_EDGE 1\n#define UI_SHADOW 1\n", "ui"},
         {&ui_programs_[kUiShapes].id, shaders::kUiVertex, shaders::kUiFragment, "", "ui"},
         {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "", "copy"},
     };
@@ -159,7 +161,9 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
                                       {1, 2, GL_FLOAT, false, offsetof(UiVertex, local)},
                                       {2, 4, GL_FLOAT, false, offsetof(UiVertex, color)},
                                       {3, 4, GL_FLOAT, false, offsetof(UiVertex, p0)},
-                                      {4, 4, GL_FLOAT, false, offsetof(UiVertex, p1)}});
+                                      {4, 4, GL_FLOAT, false, offsetof(UiVertex, p1)},
+                                      {5, 4, GL_FLOAT, false, offsetof(UiVertex, p2)},
+                                      {6, 2, GL_FLOAT, false, offsetof(UiVertex, p3)}});
     glBindVertexArray(0);
     ensure_quad_indices(4096);
 

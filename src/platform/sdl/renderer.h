@@ -133,6 +133,14 @@ private:
         Vec4 color;
         Vec4 p0;
         Vec4 p1;
+        Vec4 p2;  // a box's shadow (shaders.h)
+        Vec2 p3;
+    };
+    // The shadow a plate casts, drawn with it (ui_box).
+    struct BoxShadow {
+        Vec4 color;
+        float drop = 0.0f;  // how far below the plate
+        float soft = 0.0f;
     };
 
     // `layout`: the byte order of its colour texture's pixels (GL_RGBA, or GL_BGRA_EXT).
@@ -208,12 +216,12 @@ private:
     TextBlock layout_text(std::string_view text, int px, bool bold, float max_width);
 
     void ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, const Vec4& color,
-                 const Vec4& p0, const Vec4& p1);
-    // `hidden` (x0, y0, x1, y1): a part that an opaque plate drawn over the box will cover, left
-    // out (none when empty).
+                 const Vec4& p0, const Vec4& p1, const Vec4& p2 = Vec4(0.0f),
+                 Vec2 p3 = Vec2(0.0f));
+    // With `shadow`, the box's shadow of the same shape under it, in the same quads.
     void ui_box(float cx, float cy, float hw, float hh, float radius, float soft, const Vec4& color,
                 float border = 0.0f, float gloss = 0.0f, float clip_right = 1e9f,
-                const Vec4& hidden = Vec4(0.0f));
+                const BoxShadow* shadow = nullptr);
     void ui_disc(Vec2 c, float radius, float half_width, float start, float sweep,
                  const Vec4& color);
     void ui_segment(Vec2 a, Vec2 b, float half_width, const Vec4& color);
@@ -268,7 +276,7 @@ private:
     // The sprites' and the interface's programs, one for each kind of quad (shaders.h), with
     // their two uniforms: the view's transform (sprites) or the screen's size, and the atlas.
     enum SpriteProgram { kSpriteLight, kSpriteGlyph, kSpriteShapes, kSpritePrograms };
-    enum UiProgram { kUiGlyphs, kUiFill, kUiEdge, kUiShapes, kUiPrograms };
+    enum UiProgram { kUiGlyphs, kUiFill, kUiEdge, kUiShadowedEdge, kUiShapes, kUiPrograms };
     struct QuadProgram {
         GLuint id = 0;
         GLint transform = -1, atlas = -1;

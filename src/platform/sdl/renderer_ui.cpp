@@ -17,9 +17,10 @@ constexpr float kPi = 3.14159265f;
 // out per pixel, or a part well inside the edge that is only coloured.
 constexpr float kUiBoxEdge = 0.0f;
 constexpr float kUiBoxInside = 5.0f;
+constexpr float kUiShadowedBoxEdge = 6.0f;  // with the shadow under it
 constexpr float kUiGlyph = 1.0f;
-// A box whose inside is smaller than this (square logical pixels) is drawn as one quad.
-constexpr float kUiSplitArea = 1600.0f;
+// A box whose plain inside is smaller than this (square logical pixels) is drawn as one quad.
+constexpr float kUiSplitArea = 6400.0f;
 
 }  // namespace
 
@@ -27,68 +28,86 @@ constexpr float kUiSplitArea = 1600.0f;
 // The interface
 
 void FrameRenderer::ui_quad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1,
-                            const Vec4& color, const Vec4& p0, const Vec4& p1) {
-    ui_vertices_.push_back({{x0, y0}, {l0.x, l0.y}, color, p0, p1});
-    ui_vertices_.push_back({{x1, y0}, {l1.x, l0.y}, color, p0, p1});
-    ui_vertices_.push_back({{x1, y1}, {l1.x, l1.y}, color, p0, p1});
-    ui_vertices_.push_back({{x0, y1}, {l0.x, l1.y}, color, p0, p1});
+                            const Vec4& color, const Vec4& p0, const Vec4& p1, const Vec4& p2,
+                            Vec2 p3) {
+    ui_vertices_.push_back({{x0, y0}, {l0.x, l0.y}, color, p0, p1, p2, p3});
+    ui_vertices_.push_back({{x1, y0}, {l1.x, l0.y}, color, p0, p1, p2, p3});
+    ui_vertices_.push_back({{x1, y1}, {l1.x, l1.y}, color, p0, p1, p2, p3});
+    ui_vertices_.push_back({{x0, y1}, {l0.x, l1.y}, color, p0, p1, p2, p3});
 }
+
+namespace {
+
+// The half size of the largest centred rectangle where a box of half size (hw, hh) and corner
+// `radius` is plain colour, `inset` in from its edge: the band between the rounded corners
+// across the box or down it, or the one whose corners touch the corners' rounding from inside
+// (a round button's square).
+Vec2 plain_inside(float hw, float hh, float radius, float inset) {
+    const float corner = std::max(radius, inset);
+    Vec2 half(hw - inset, hh - corner);  // the band across the box
+    if ((hw - corner) * (hh - inset) > half.x * half.y) half = {hw - corner, hh - inset};
+    if (radius > inset) {
+        const float in = radius - (radius - inset) * 0.70710678f;
+        if ((hw - in) * (hh - in) > half.x * half.y) half = {hw - in, hh - in};
+    }
+    return half;
+}
+
+}  // namespace
 
 void FrameRenderer::ui_box(float cx, float cy, float hw, float hh, float radius, float soft,
                            const Vec4& color, float border, float gloss, float clip_right,
-                           const Vec4& hidden) {
-    if (color.a <= 0.0f || hw <= 0.0f || hh <= 0.0f) return;
+                           const BoxShadow* shadow) {
+    if (hw <= 0.0f || hh <= 0.0f) return;
+    if (shadow && (shadow->color.a <= 0.0f || color.a <= 0.0f)) {
+        // Only one of the two shows: each on its own.
+        if (shadow->color.a > 0.0f)
+            ui_box(cx, cy + shadow->drop, hw, hh, radius, shadow->soft, shadow->color);
+        shadow = nullptr;
+    }
+    if (color.a <= 0.0f) return;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    const float m = soft + 2.0f;
     const Vec4 p0(hw, hh, radius, soft);
-    const Vec4 p1(border, clip_right, gloss, kUiBoxEdge);
-    // A piece of the box's quad, its local coordinates measured from the centre as the whole;
-    // what is hidden of it, left out.
+    const Vec4 p1(border, clip_right, gloss, shadow ? kUiShadowedBoxEdge : kUiBoxEdge);
+    const Vec4 p2 = shadow ? shadow->color : Vec4(0.0f);
+    const Vec2 p3 = shadow ? Vec2(shadow->drop, shadow->soft) : Vec2(0.0f);
+    // A piece of the box's quad, its local coordinates measured from the centre as the whole.
     auto piece = [&](float x0, float y0, float x1, float y1, float mode) {
-        auto part = [&](float a0, float b0, float a1, float b1) {
-            if (a1 <= a0 || b1 <= b0) return;
-            ui_quad(a0, b0, a1, b1, {a0 - cx, b0 - cy}, {a1 - cx, b1 - cy}, color, p0,
-                    {p1.x, p1.y, p1.z, mode});
-        };
-        const float hx0 = std::max(x0, hidden.x), hy0 = std::max(y0, hidden.y);
-        const float hx1 = std::min(x1, hidden.z), hy1 = std::min(y1, hidden.w);
-        if (hx0 >= hx1 || hy0 >= hy1) {
-            part(x0, y0, x1, y1);
-            return;
-        }
-        part(x0, y0, x1, hy0);    // above the hidden part
-        part(x0, hy1, x1, y1);    // below it
-        part(x0, hy0, hx0, hy1);  // beside it
-        part(hx1, hy0, x1, hy1);
+        if (x1 <= x0 || y1 <= y0) return;
+        ui_quad(x0, y0, x1, y1, {x0 - cx, y0 - cy}, {x1 - cx, y1 - cy}, color, p0,
+                {p1.x, p1.y, p1.z, mode}, p2, p3);
     };
-    const float x0 = cx - hw - m, y0 = cy - hh - m, x1 = cx + hw + m, y1 = cy + hh + m;
+    // The quad reaches past the soft falloff by two pixels, the shadow's too.
+    const float m = soft + 2.0f;
+    float x0 = cx - hw - m, y0 = cy - hh - m, x1 = cx + hw + m, y1 = cy + hh + m;
+    if (shadow) {
+        const float ms = shadow->soft + 2.0f;
+        x0 = std::min(x0, cx - hw - ms);
+        x1 = std::max(x1, cx + hw + ms);
+        y0 = std::min(y0, cy + shadow->drop - hh - ms);
+        y1 = std::max(y1, cy + shadow->drop + hh + ms);
+    }
     // Well inside the edge (past the soft falloff, the border and a pixel's smoothing) every
-    // pixel is the plain colour: that part is drawn without working out the edge. The largest
-    // rectangle there: the band between the rounded corners across the box or down it, or the
-    // one whose corners touch the corners' rounding from inside (a round button's square).
-    const float inset = soft + border + 3.0f / scale_;
-    const float corner = std::max(radius, inset);
-    float ix = hw - inset, iy = hh - corner;  // the band across the box
-    if ((hw - corner) * (hh - inset) > ix * iy) {
-        ix = hw - corner;  // the band down it
-        iy = hh - inset;
+    // pixel is the plain colour: that part is drawn without working out the edge. Under a
+    // see-through plate, that is where its shadow is plain as well.
+    const float smooth = 3.0f / scale_;
+    const Vec2 half = plain_inside(hw, hh, radius, soft + border + smooth);
+    float ix0 = cx - half.x, ix1 = cx + half.x, iy0 = cy - half.y, iy1 = cy + half.y;
+    if (shadow && color.a < 1.0f) {
+        const Vec2 s = plain_inside(hw, hh, radius, shadow->soft + smooth);
+        ix0 = std::max(ix0, cx - s.x);
+        ix1 = std::min(ix1, cx + s.x);
+        iy0 = std::max(iy0, cy + shadow->drop - s.y);
+        iy1 = std::min(iy1, cy + shadow->drop + s.y);
     }
-    if (radius > inset) {
-        const float in = radius - (radius - inset) * 0.70710678f;
-        if ((hw - in) * (hh - in) > ix * iy) {
-            ix = hw - in;
-            iy = hh - in;
-        }
-    }
-    if (clip_right < hw || ix <= 0.0f || iy <= 0.0f || ix * iy < kUiSplitArea) {
-        piece(x0, y0, x1, y1, kUiBoxEdge);
+    if (clip_right < hw || ix1 <= ix0 || iy1 <= iy0 || (ix1 - ix0) * (iy1 - iy0) < kUiSplitArea) {
+        piece(x0, y0, x1, y1, p1.w);
         return;
     }
-    const float ix0 = cx - ix, ix1 = cx + ix, iy0 = cy - iy, iy1 = cy + iy;
-    piece(x0, y0, x1, iy0, kUiBoxEdge);    // above
-    piece(x0, iy1, x1, y1, kUiBoxEdge);    // below
-    piece(x0, iy0, ix0, iy1, kUiBoxEdge);  // left
-    piece(ix1, iy0, x1, iy1, kUiBoxEdge);  // right
+    piece(x0, y0, x1, iy0, p1.w);    // above
+    piece(x0, iy1, x1, y1, p1.w);    // below
+    piece(x0, iy0, ix0, iy1, p1.w);  // left
+    piece(ix1, iy0, x1, iy1, p1.w);  // right
     piece(ix0, iy0, ix1, iy1, kUiBoxInside);
 }
 
@@ -136,10 +155,11 @@ void FrameRenderer::flush_ui() {
         QueuedQuad& e = queued_.emplace_back();
         const int mode = static_cast<int>(a.p1.w + 0.5f);
         auto is = [mode](float m) { return mode == static_cast<int>(m); };
-        e.program = is(kUiGlyph) ? kUiGlyphs
-                    : is(kUiBoxInside) ? kUiFill
-                    : is(kUiBoxEdge)   ? kUiEdge
-                                       : kUiShapes;
+        e.program = is(kUiGlyph)            ? kUiGlyphs
+                    : is(kUiBoxInside)       ? kUiFill
+                    : is(kUiBoxEdge)         ? kUiEdge
+                    : is(kUiShadowedBoxEdge) ? kUiShadowedEdge
+                                             : kUiShapes;
         e.x0 = std::min(a.pos.x, c.pos.x);
         e.x1 = std::max(a.pos.x, c.pos.x);
         e.y0 = std::min(a.pos.y, c.pos.y);
@@ -222,32 +242,25 @@ void FrameRenderer::draw_image(const Image& img, float x, float y, float w, floa
     Vec4 cut = c;
     float icon_fill = 0.56f;
     const Vec4& sk = looks_->skin.shadow;
-    const Vec4 shadow(sk.r, sk.g, sk.b, sk.a * alpha);
-    // What an opaque plate hides of the shadow under it: the rectangle within its rounding,
-    // two pixels inside its smoothed edge, where the plate alone shows.
-    auto under_plate = [&](float radius) {
-        if (c.a < 1.0f) return Vec4(0.0f);
-        const float e = 2.0f / scale_;
-        const float in = std::max(e, radius - (radius - e) * 0.70710678f);
-        return Vec4(cx - hw + in, cy - hh + in, cx + hw - in, cy + hh - in);
-    };
+    const Vec4 shadow_colour(sk.r, sk.g, sk.b, sk.a * alpha);
     switch (img.style) {
-        case ImageStyle::panel:
-            ui_box(cx, cy + 8.0f * k, hw, hh, corner, 16.0f * k, shadow, 0.0f, 0.0f, 1e9f,
-                   under_plate(corner));
-            ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.5f * k, 0.35f);
+        case ImageStyle::panel: {
+            const BoxShadow shadow{shadow_colour, 8.0f * k, 16.0f * k};
+            ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.5f * k, 0.35f, 1e9f, &shadow);
             break;
+        }
         case ImageStyle::round_button:
             corner = std::min(hw, hh);
             [[fallthrough]];
-        case ImageStyle::button:
-            if (!pressed)
-                ui_box(cx, cy + 4.0f * k, hw, hh, corner, 7.0f * k, shadow, 0.0f, 0.0f, 1e9f,
-                       under_plate(corner));
-            ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.2f * k, 1.0f);
+        case ImageStyle::button: {
+            // A pressed plate sits on the tank: no shadow.
+            const BoxShadow shadow{shadow_colour, 4.0f * k, 7.0f * k};
+            ui_box(cx, cy, hw, hh, corner, 0.0f, c, 1.2f * k, 1.0f, 1e9f,
+                   pressed ? nullptr : &shadow);
             ink = looks_->skin.ink_dark;
             ink.a = alpha;
             break;
+        }
         case ImageStyle::gauge: {
             corner = hh;
             const Vec4 track(Vec3(c) * 0.22f, 0.6f * c.a);

@@ -123,29 +123,41 @@ layout(location = 1) in vec2 a_local;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_p0;
 layout(location = 4) in vec4 a_p1;
+layout(location = 5) in vec4 a_p2;
+layout(location = 6) in vec2 a_p3;
 uniform vec2 u_screen;
 out vec2 v_local;
 out vec4 v_color;
 out vec4 v_p0;
 out vec4 v_p1;
+out vec4 v_p2;
+out vec2 v_p3;
 void main() {
     v_local = a_local;
     v_color = a_color;
     v_p0 = a_p0;
     v_p1 = a_p1;
+    v_p2 = a_p2;
+    v_p3 = a_p3;
     gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 // The interface's quads, one program for each kind (a software rasteriser pays for every branch
 // on every pixel): the source is built with one of UI_GLYPH (a glyph from the atlas), UI_FILL
-// (well inside a box: only its colour), UI_EDGE (a box's soft edge, border and gloss) defined,
-// or none (discs, arcs, segments, triangles by their mode).
+// (well inside a box: only its colour), UI_EDGE (a box's soft edge, border and gloss; with
+// UI_SHADOW also the shadow under it) defined, or none (discs, arcs, segments, triangles by
+// their mode).
+// A plate and its shadow are one box: v_p2 the shadow's colour (none: zero), v_p3 how far down
+// it falls and how soft it is. Laid under the plate in the shader, every pixel where both show
+// is shaded and blended once.
 inline constexpr const char* kUiFragment = R"(
 in vec2 v_local;
 in vec4 v_color;
 in vec4 v_p0;
 in vec4 v_p1;
+in vec4 v_p2;
+in vec2 v_p3;
 uniform sampler2D u_atlas;
 out vec4 o_color;
 // A box's light from above: brighter at the top, a sheen on its upper half.
@@ -165,9 +177,11 @@ void main() {
 }
 #elif defined(UI_FILL)
 void main() {
-    // Well inside a box: its colour, as the edge's formula gives it there.
+    // Well inside a box (and inside its shadow, if any): its colour, as the edge's formula
+    // gives it there.
     vec3 col = glossed(v_color.rgb);
-    o_color = vec4(col * v_color.a, v_color.a);
+    float a = v_color.a, under = v_p2.a * (1.0 - a);
+    o_color = vec4(col * a + v_p2.rgb * under, a + under);
 }
 #elif defined(UI_EDGE)
 float sd_box(vec2 p, vec2 b, float r) {
@@ -187,7 +201,15 @@ void main() {
         col = mix(col, mix(col, vec3(1.0), 0.5), edge * 0.85);
     }
     a *= v_color.a;
+#if defined(UI_SHADOW)
+    float shadow_soft = max(v_p3.y, aa);
+    float under = (1.0 - smoothstep(-shadow_soft, shadow_soft,
+                                    sd_box(v_local - vec2(0.0, v_p3.x), v_p0.xy, v_p0.z)));
+    under *= v_p2.a * (1.0 - a);
+    o_color = vec4(col * a + v_p2.rgb * under, a + under);
+#else
     o_color = vec4(col * a, a);
+#endif
 }
 #else
 float sd_segment(vec2 p, vec2 a, vec2 b) {
