@@ -4,6 +4,7 @@
 
 #include "aquarium/haichi.h"
 #include "aquarium/k_ai1.h"
+#include "platform/effects.h"
 #include "platform/physics.h"
 
 namespace nl {
@@ -12,7 +13,11 @@ void glass_cushion::on_start() {
     rb_ = object().get<Rigidbody>();
     bell_ = k_ai1::bell_radius(object());
     const haichi* h = engine().find_component<haichi>("Main Camera");
-    if (h && h->water) water_ = Box{h->water->low, h->water->high};
+    if (!h || !h->water) return;
+    water_ = Box{h->water->low, h->water->high};
+    // Its threads keep to the same water, a hair inside the glass.
+    if (Model* m = object().get<Model>())
+        m->inside = Model::Box{water_->low + Vec3(kThreadGap), water_->high - Vec3(kThreadGap)};
 }
 
 void glass_cushion::on_physics_step() {

@@ -5,7 +5,8 @@
 // the glass alone only stops a bell, and the wander's turns can keep one sliding along it.
 //
 // Each jellyfish carries one; it takes the tank's water from the main scene's controller when
-// it first becomes active, and does nothing in a scene without one.
+// it first becomes active, and does nothing in a scene without one. It also keeps the
+// jellyfish's drawn threads in that water: they lie along the glass, never through it.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,8 @@ public:
     // bell would touch the glass, as an acceleration; it grows evenly in between.
     static constexpr float kReach = 0.6f;
     static constexpr float kPush = 1.0f;
+    // How far inside the glass the jellyfish's threads stop (Model::inside).
+    static constexpr float kThreadGap = 0.03f;
 
     void on_start() override;
     void on_physics_step() override;

@@ -18,6 +18,9 @@ uniform mat4 u_view_proj;
 // light's colour and strength; fog start and depth.
 uniform vec4 u_material[4];
 uniform vec4 u_motion;  // pulse cycles, the trailing parts' lag in model space
+// The water the trailing parts stay in, in world space (w 1: there is one).
+uniform vec4 u_inside_low;
+uniform vec4 u_inside_high;
 uniform float u_time;
 uniform vec3 u_cam;
 uniform vec4 u_tint;
@@ -44,6 +47,7 @@ void main() {
     float seed = a_extra.y;
     float t = u_time;
     float c = 0.0;
+    bool trailing = false;
     v_floor = 0.0;
     // Jellyfish: the bell's axis is z, across it x and y.
     if (u_material[0].y > 0.5) {
@@ -55,6 +59,7 @@ void main() {
             p.z += size * depth * 0.05 * c * (1.0 - along);
         } else {
             // The pulse runs down the arms and tentacles a little late.
+            trailing = true;
             float late = contraction(u_motion.x - along * 0.35);
             p.xy *= 1.0 - depth * 0.1 * late * (1.0 - 0.6 * along);
             p.z += size * depth * 0.05 * late * (1.0 - along);
@@ -68,6 +73,9 @@ void main() {
         }
     }
     vec4 world = u_model * vec4(p, 1.0);
+    // Arms and tentacles that reach the glass lie along it: they never pass through.
+    if (trailing && u_inside_high.w > 0.5)
+        world.xyz = clamp(world.xyz, u_inside_low.xyz, u_inside_high.xyz);
     gl_Position = u_view_proj * world;
     v_world = world.xyz;
     vec3 n = normalize(mat3(u_model) * a_normal);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,14 @@ public:
     // Plain numbers the model program reads for this object (u_motion), written each frame by
     // whatever makes the look move; zero for a still model.
     Vec4 motion{0.0f};
+    // A box in world space that the model program keeps the look's loose parts inside
+    // (u_inside_low, u_inside_high, their w 1 when set): a jellyfish's threads meet its tank's
+    // glass and lie along it instead of passing through. Unset: anywhere.
+    struct Box {
+        Vec3 low{0.0f};
+        Vec3 high{0.0f};
+    };
+    std::optional<Box> inside;
     // A soft light around the model, facing the camera, drawn when `size` > 0 (world units).
     struct Halo {
         Vec3 centre{0.0f};

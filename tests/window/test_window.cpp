@@ -735,6 +735,41 @@ TEST_F(Window, AModelViewDrawsItsModelsInItsRectangleAndTheMainCameraDoesNot) {
     EXPECT_EQ(picture().mean_difference(without, 0, 0, kW, kH), 0.0f);
 }
 
+// A jellyfish's threads stay in the water they are given: they lie along its edge instead of
+// passing through, while the bell is drawn as it is.
+TEST_F(Window, AJellyfishsThreadsStayInsideItsWater) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    engine->register_scene("tank", [](Engine& e) {
+        Object& cam = e.create("Main Camera");
+        cam.add<Camera>().main = true;
+        cam.transform().set_position(Vec3(0.0f, 0.0f, -8.0f));
+        // Seen from the side, bell up, its threads hanging far below it.
+        Object& jelly = e.create("jelly");
+        jelly.add<Model>().mesh = art::jelly_mesh(3);
+        jelly.transform().set_euler_angles(Vec3(-90.0f, 0.0f, 0.0f));
+        jelly.transform().set_position(Vec3(0.0f, 1.0f, 0.0f));
+    });
+    engine->load_scene_now("tank");
+    Model* jelly = engine->find("jelly")->get<Model>();
+    frames(1);
+    const Picture free = picture();
+    jelly->visible = false;
+    frames(1);
+    const Picture water = picture();
+    jelly->visible = true;
+    // The floor of this water lies at the screen's middle row, under the bell.
+    jelly->inside = Model::Box{Vec3(-20.0f, 0.0f, -20.0f), Vec3(20.0f)};
+    frames(1);
+    const Picture kept = picture();
+    const int below = kH / 2 + 12;
+    ASSERT_GT(free.mean_difference(water, 0, below, kW, kH - below), 0.5f)
+        << "the threads did not reach below the water's floor: nothing to keep in";
+    EXPECT_EQ(kept.mean_difference(water, 0, below, kW, kH - below), 0.0f)
+        << "threads drawn through the water's floor";
+    // Above the floor only the pieces of thread that reach across it may move.
+    EXPECT_LT(kept.mean_difference(free, 0, 0, kW, kH / 2 - 40), 0.05f) << "the bell changed";
+}
+
 TEST_F(Window, TextDrawsTheSameWhenTheGlyphAtlasFillsAndGrows) {
     ASSERT_NO_FATAL_FAILURE(open());
     const Rect last{20, 1050, 680, 230};

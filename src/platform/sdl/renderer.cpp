@@ -131,7 +131,8 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
         auto mu = [&](const char* n) { return u(m->id, n); };
         *m = {m->id,       mu("u_model"), mu("u_view_proj"), mu("u_material"),
               mu("u_motion"), mu("u_cam"), mu("u_tint"),     mu("u_glow"),
-              mu("u_fog"),  mu("u_ground"), mu("u_time"),    mu("u_ground_light")};
+              mu("u_fog"),  mu("u_ground"), mu("u_time"),    mu("u_ground_light"),
+              mu("u_inside_low"), mu("u_inside_high")};
     }
     if (backdrop_program_) {
         auto bu = [&](const char* n) { return u(backdrop_program_, n); };
@@ -739,6 +740,12 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
         glUniform4fv(mp->material, static_cast<GLsizei>(material.params.size()),
                      &material.params[0][0]);
         glUniform4fv(mp->motion, 1, &it.model->motion[0]);
+        if (const auto& box = it.model->inside) {
+            glUniform4f(mp->inside_low, box->low.x, box->low.y, box->low.z, 1.0f);
+            glUniform4f(mp->inside_high, box->high.x, box->high.y, box->high.z, 1.0f);
+        } else {
+            glUniform4f(mp->inside_high, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
         glBindVertexArray(it.gpu->geometry.vao);
     };
     auto draw_range = [&](const DrawItem&, GLsizei first, GLsizei count) {

@@ -270,7 +270,8 @@ private:
     struct ModelProgram {
         GLuint id = 0;
         GLint model = -1, view_proj = -1, material = -1, motion = -1, cam = -1, tint = -1,
-              glow = -1, fog = -1, ground = -1, time = -1, ground_light = -1;
+              glow = -1, fog = -1, ground = -1, time = -1, ground_light = -1, inside_low = -1,
+              inside_high = -1;
     };
     ModelProgram model_opaque_, model_clear_;
     // The sprites' and the interface's programs, one for each kind of quad (shaders.h), with
