@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -66,6 +67,7 @@ public:
 
 protected:
     void predictUnconstraintMotion(btScalar dt) override {
+        predicted_.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject()) continue;
@@ -73,7 +75,38 @@ protected:
             if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
                 body->applyDamping(dt);
             body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            predicted_.push_back(Predicted{body, body->getWorldTransform(),
+                                           body->getLinearVelocity(), body->getAngularVelocity()});
         }
+    }
+
+    // A body the solver left as it was (nothing it touches this step) moves as it was predicted
+    // to before the contacts were solved: the same pose and velocities give the same step. Only
+    // the others are worked out again, by Bullet's own routine. A body that may be swept goes
+    // that way too.
+    void integrateTransforms(btScalar dt) override {
+        if (getApplySpeculativeContactRestitution()) {
+            btDiscreteDynamicsWorld::integrateTransforms(dt);
+            return;
+        }
+        again_.clear();
+        std::size_t next = 0;  // predicted_ is in world order, a subset of the bodies
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            const Predicted* p = next < predicted_.size() && predicted_[next].body == body
+                                     ? &predicted_[next++]
+                                     : nullptr;
+            if (p && body->isActive() && !sweepable(*body) && p->unchanged(*body)) {
+                body->setHitFraction(1.0f);
+                const btTransform step = body->getInterpolationWorldTransform();
+                body->proceedToTransform(step);
+            } else {
+                again_.push_back(body);
+            }
+        }
+        predicted_.clear();
+        if (!again_.empty())
+            integrateTransformsInternal(again_.data(), static_cast<int>(again_.size()), dt);
     }
 
     void createPredictiveContacts(btScalar dt) override {
@@ -81,8 +114,7 @@ protected:
         swept_.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() != 0 &&
-                body->getCollisionShape()->isConvex()) {
+            if (sweepable(*body)) {
                 swept_.push_back(body);
             } else {
                 body->setHitFraction(1.0f);
@@ -93,7 +125,33 @@ protected:
     }
 
 private:
+    // What a body's predicted step was taken from.
+    struct Predicted {
+        btRigidBody* body;
+        btTransform pose;
+        btVector3 velocity, spin;
+        bool unchanged(const btRigidBody& b) const {
+            const btTransform& now = b.getWorldTransform();
+            return same_bits(pose.getOrigin(), now.getOrigin()) &&
+                   same_bits(pose.getBasis()[0], now.getBasis()[0]) &&
+                   same_bits(pose.getBasis()[1], now.getBasis()[1]) &&
+                   same_bits(pose.getBasis()[2], now.getBasis()[2]) &&
+                   same_bits(velocity, b.getLinearVelocity()) &&
+                   same_bits(spin, b.getAngularVelocity());
+        }
+    };
+    // Equal to the bit (a -0 is not a 0 here), the fourth, unused lane aside.
+    static bool same_bits(const btVector3& a, const btVector3& b) {
+        return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+    }
+    bool sweepable(const btRigidBody& body) const {
+        return getDispatchInfo().m_useContinuous && body.getCcdSquareMotionThreshold() != 0 &&
+               body.getCollisionShape()->isConvex();
+    }
+
     std::vector<btRigidBody*> swept_;  // this step's bodies that may be swept, in world order
+    std::vector<Predicted> predicted_;  // this step's predictions, in world order
+    std::vector<btRigidBody*> again_;   // this step's bodies integrated anew
 };
 
 }  // namespace
