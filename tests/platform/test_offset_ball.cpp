@@ -3,6 +3,8 @@
 // together through throws against the glass and into each other, spins, and parting.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -168,6 +170,38 @@ TEST_P(OffsetBall, BodiesMoveToTheBitAsThroughBulletsCompoundAlgorithms) {
 
 INSTANTIATE_TEST_SUITE_P(BallAgainstBox, OffsetBall, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "SphereBox" : "Convex"; });
+
+// The bounds worked out for an offset ball are Bullet's own for the compound, to the bit, at any
+// pose, for balls of any size set off in any direction (a compound with a margin too).
+TEST(OffsetBallBounds, AreBulletsOwnForTheCompoundToTheBit) {
+    btSphereShape ball(0.7f);
+    std::uint32_t seed = 12345;
+    const auto draw = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int shape = 0; shape < 20; ++shape) {
+        ball.setUnscaledRadius(draw(0.05f, 3.0f));
+        btCompoundShape compound(false, 1);
+        compound.addChildShape(btTransform(btQuaternion::getIdentity(),
+                                           btVector3(draw(-1, 1), draw(-1, 1), draw(-1, 1))),
+                               &ball);
+        if (shape % 4 == 3) compound.setMargin(draw(0.0f, 0.2f));
+        ASSERT_NE(offset_ball(&compound), nullptr);
+        for (int pose = 0; pose < 500; ++pose) {
+            const btQuaternion q(btVector3(draw(-1, 1), draw(-1, 1), draw(-1, 1)).safeNormalize(),
+                                 draw(-7, 7));
+            const btTransform at(q, btVector3(draw(-20, 20), draw(-20, 20), draw(-20, 20)));
+            btVector3 min, max, our_min, our_max;
+            compound.getAabb(at, min, max);
+            offset_ball_bounds(compound, at, our_min, our_max);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(std::memcmp(&min[k], &our_min[k], sizeof(btScalar)), 0) << shape << " " << pose;
+                ASSERT_EQ(std::memcmp(&max[k], &our_max[k], sizeof(btScalar)), 0) << shape << " " << pose;
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace nl::bullet

@@ -20,6 +20,30 @@ const btSphereShape* offset_ball(const btCollisionShape* shape) {
 
 namespace {
 
+// A compound's own bounds around its children, and its margin, which it keeps to itself.
+struct CompoundInside : btCompoundShape {
+    static const btVector3& low(const btCompoundShape& c) { return c.*(&CompoundInside::m_localAabbMin); }
+    static const btVector3& high(const btCompoundShape& c) { return c.*(&CompoundInside::m_localAabbMax); }
+    static btScalar margin(const btCompoundShape& c) { return c.*(&CompoundInside::m_collisionMargin); }
+};
+
+}  // namespace
+
+void offset_ball_bounds(const btCompoundShape& compound, const btTransform& pose, btVector3& min,
+                        btVector3& max) {
+    const btVector3& low = CompoundInside::low(compound);
+    const btVector3& high = CompoundInside::high(compound);
+    const btScalar m = CompoundInside::margin(compound);
+    const btVector3 half = btScalar(0.5) * (high - low) + btVector3(m, m, m);
+    const btVector3 centre = pose(btScalar(0.5) * (high + low));
+    const btMatrix3x3 reach = pose.getBasis().absolute();
+    const btVector3 extent = half.dot3(reach[0], reach[1], reach[2]);
+    min = centre - extent;
+    max = centre + extent;
+}
+
+namespace {
+
 // An offset ball where it stands this step: its body's wrapper, and its ball's centre and bounds
 // (worked out as Bullet moves a child and bounds a sphere, to the bit).
 struct PlacedBall {
@@ -186,7 +210,8 @@ public:
         const PlacedBall a(body0);
         refresh(manifold_, out);
         btVector3 min, max;  // the second body's compound, whole
-        body1->getCollisionShape()->getAabb(body1->getWorldTransform(), min, max);
+        offset_ball_bounds(*static_cast<const btCompoundShape*>(body1->getCollisionShape()),
+                           body1->getWorldTransform(), min, max);
         if (reaches(a, *out, min, max)) {
             const btTransform world_a = a.world();
             btCollisionObjectWrapper child_a(body0, a.ball, body0->getCollisionObject(), world_a,

@@ -19,6 +19,11 @@ namespace nl::bullet {
 // The ball of a compound of one sphere (without a tree of its children's bounds), or null.
 const btSphereShape* offset_ball(const btCollisionShape* shape);
 
+// The bounds Bullet gives `compound`, an offset ball, at `pose`, to the bit: worked out as its
+// general routine for compounds does, without the calls through the shapes.
+void offset_ball_bounds(const btCompoundShape& compound, const btTransform& pose, btVector3& min,
+                        btVector3& max);
+
 // The create functions for offset balls against boxes and against each other. They must outlive
 // the dispatcher they are registered with.
 class OffsetBallPairs {

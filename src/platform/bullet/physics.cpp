@@ -65,6 +65,41 @@ class TrimmedDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Each moving body's bounds, as Bullet refreshes them each step (at its pose and at its
+    // predicted one, widened by the contact threshold, in the world's order); an offset ball's
+    // without the calls through its shape.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            if (!bullet::offset_ball(o->getCollisionShape())) {
+                updateSingleAabb(o);
+                continue;
+            }
+            const auto& shape = *static_cast<const btCompoundShape*>(o->getCollisionShape());
+            const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+            btVector3 min, max;
+            bullet::offset_ball_bounds(shape, o->getWorldTransform(), min, max);
+            min -= reach;
+            max += reach;
+            if (getDispatchInfo().m_useContinuous &&
+                o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                !o->isStaticOrKinematicObject()) {
+                btVector3 ahead_min, ahead_max;
+                bullet::offset_ball_bounds(shape, o->getInterpolationWorldTransform(), ahead_min,
+                                           ahead_max);
+                min.setMin(ahead_min - reach);
+                max.setMax(ahead_max + reach);
+            }
+            if (o->isStaticObject() || (max - min).length2() < btScalar(1e12)) {
+                m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), min, max, m_dispatcher1);
+            } else {
+                updateSingleAabb(o);  // gone astray: Bullet's own handling
+            }
+        }
+    }
+
 protected:
     void predictUnconstraintMotion(btScalar dt) override {
         predicted_.clear();
