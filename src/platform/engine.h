@@ -282,6 +282,7 @@ private:
     // that the per-frame passes skip a component without a look at its object.
     bool runs_ = false;
     bool start_queued_ = false;
+    bool invoked_ = false;  // it has asked for a delayed call: only then is there one to cancel
     std::uint8_t hooks_ = kEveryHook;
     std::uint64_t order_ = 0;
 };

@@ -679,7 +679,11 @@ void BulletWorld::limit_spin(BulletEntry& e) {
     const float most = e.body->max_angular_speed;
     if (!(most > 0.0f)) return;
     const btVector3 w = e.rigid->getAngularVelocity();
-    const btScalar speed = w.length();
+    // Within the limit for sure without the root: squares of floats are exact in double, and the
+    // rounded root of a square no larger than most's is no larger than most.
+    const btScalar square = w.length2();
+    if (static_cast<double>(square) <= static_cast<double>(most) * most) return;
+    const btScalar speed = btSqrt(square);
     if (speed > most) e.rigid->setAngularVelocity(w * (most / speed));
 }
 

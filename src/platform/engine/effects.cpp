@@ -150,9 +150,12 @@ void ParticleSystem::on_frame() {
     }
     if (!engine().drawn()) {
         // With nothing drawing them, only how long they live counts (is_playing).
-        for (Particle& p : particles_)
+        bool ended = false;
+        for (Particle& p : particles_) {
             p.age += dt;
-        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+            ended |= p.age >= p.life;
+        }
+        if (ended) std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
         return;
     }
     const Vec3 g(0.0f, -9.81f * gravity_modifier, 0.0f);

@@ -102,17 +102,20 @@ void Component::invoke_keyed(MethodKey key, std::function<void()> fn, double sec
     const double due = due_after(e.time_, secs);
     e.pending_.push_back(Engine::Pending{this, key, std::move(fn), due, e.frame_, e.next_order_++});
     e.pending_owners_.push_back(this);
+    invoked_ = true;
     e.next_due_ = std::min(e.next_due_, due);
 }
 
 // The owners are looked through in a list of their own, a few cache lines for all the calls.
 void Component::cancel_keyed(const MethodKey& key) {
+    if (!invoked_) return;
     Engine& e = engine();
     for (std::size_t i = 0; i < e.pending_owners_.size(); ++i)
         if (e.pending_owners_[i] == this && e.pending_[i].key == key) e.pending_[i].cancelled = true;
 }
 
 bool Component::has_keyed(const MethodKey& key) const {
+    if (!invoked_) return false;
     const Engine& e = engine();
     for (std::size_t i = 0; i < e.pending_owners_.size(); ++i)
         if (e.pending_owners_[i] == this && e.pending_[i].key == key && !e.pending_[i].cancelled)
@@ -121,6 +124,7 @@ bool Component::has_keyed(const MethodKey& key) const {
 }
 
 void Component::cancel_all_invokes() {
+    if (!invoked_) return;
     Engine& e = engine();
     for (std::size_t i = 0; i < e.pending_owners_.size(); ++i)
         if (e.pending_owners_[i] == this) e.pending_[i].cancelled = true;
