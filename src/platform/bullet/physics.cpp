@@ -189,6 +189,44 @@ private:
     std::vector<btRigidBody*> again_;   // this step's bodies integrated anew
 };
 
+// Bullet's solver, handed only the bodies that touch something this step. It would take every
+// awake body, and a body no contact pushes comes out of it as it went in: velocities plus the
+// impulse of its forces, which are ours and reach it as velocities (none here), and its pose.
+// The bodies keep their order, so the contacts are solved exactly as among all of them.
+class TouchingBodiesSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int count, btPersistentManifold** manifolds,
+                        int manifold_count, btTypedConstraint** constraints, int constraint_count,
+                        const btContactSolverInfo& info, btIDebugDraw* draw,
+                        btDispatcher* dispatcher) override {
+        if (constraint_count > 0)
+            return btSequentialImpulseConstraintSolver::solveGroup(
+                bodies, count, manifolds, manifold_count, constraints, constraint_count, info, draw,
+                dispatcher);
+        touching_.clear();
+        for (int i = 0; i < manifold_count; ++i) {
+            if (manifolds[i]->getNumContacts() == 0) continue;
+            touching_.push_back(manifolds[i]->getBody0());
+            touching_.push_back(manifolds[i]->getBody1());
+        }
+        std::sort(touching_.begin(), touching_.end());
+        kept_.clear();
+        for (int i = 0; i < count; ++i)
+            if (pushed(bodies[i])) kept_.push_back(bodies[i]);
+        if (kept_.empty()) return 0;
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            kept_.data(), static_cast<int>(kept_.size()), manifolds, manifold_count, constraints,
+            constraint_count, info, draw, dispatcher);
+    }
+
+private:
+    bool pushed(const btCollisionObject* body) const {
+        return std::binary_search(touching_.begin(), touching_.end(), body);
+    }
+    std::vector<const btCollisionObject*> touching_;  // this step's, sorted
+    std::vector<btCollisionObject*> kept_;
+};
+
 }  // namespace
 
 class BulletWorld;
@@ -283,7 +321,7 @@ private:
     bullet::OffsetBallPairs offset_balls_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<TouchingBodiesSolver> solver_;
     std::unique_ptr<TrimmedDynamicsWorld> world_;
     std::vector<std::unique_ptr<BulletEntry>> entries_;  // in the order they were made
     std::vector<Contact> contacts_;                      // overlapping now, sorted
@@ -352,7 +390,7 @@ BulletWorld::BulletWorld(Engine& engine)
       offset_balls_(*config_),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<TouchingBodiesSolver>()),
       world_(std::make_unique<TrimmedDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                  config_.get())) {
     box_sphere_.m_swapped = true;
