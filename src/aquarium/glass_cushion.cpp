@@ -28,6 +28,8 @@ void glass_cushion::on_physics_step() {
     for (int a = 0; a < 3; ++a) {
         const float off_low = at[a] - bell_ - water_->low[a];
         const float off_high = water_->high[a] - at[a] - bell_;
+        // Both past the reach: both pushes are 0 (a quotient of x >= y by y is at least 1).
+        if (off_low >= kReach && off_high >= kReach) continue;
         push[a] += std::clamp(1.0f - off_low / kReach, 0.0f, 1.0f) -
                    std::clamp(1.0f - off_high / kReach, 0.0f, 1.0f);
     }
