@@ -56,8 +56,9 @@ struct TextBlock {
 
 class GlyphAtlas {
 public:
-    // The texture starts small and doubles when it fills, up to the largest size.
-    static constexpr int kStartSize = 1024;
+    // The texture starts small and doubles when it fills, up to the largest size (the
+    // aquarium's labels take about a fifth of the start size).
+    static constexpr int kStartSize = 512;
     static constexpr int kMaxSize = 4096;
     static constexpr std::size_t kBalancedLines = 4;
 
