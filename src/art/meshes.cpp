@@ -891,6 +891,9 @@ const Mesh* find_mesh(std::string_view name, Detail detail) {
     else if (name == "floor")
         m = build_floor();
     if (m) {
+        // Built by appending: kept for as long as the game runs, without the room to grow.
+        m->vertices.shrink_to_fit();
+        m->indices.shrink_to_fit();
         // Room for the sway and the pulse, which move vertices a little outwards.
         float r = 0.0f;
         for (const MeshVertex& v : m->vertices)
