@@ -89,6 +89,17 @@ void Geometry::destroy() {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ibo) glDeleteBuffers(1, &ibo);
     vao = vbo = ibo = 0;
+    vertex_room = 0;
+}
+
+void* Geometry::map_vertices(std::size_t bytes) {
+    if (bytes > vertex_room) {
+        vertex_room = bytes + bytes / 4;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_room), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    return glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
 }
 
 bool check(const char* where, std::string* out) {

@@ -31,8 +31,15 @@ void set_layout(GLsizei stride, const std::vector<Attribute>& attributes);
 struct Geometry {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    std::size_t vertex_room = 0;  // bytes the vertex buffer holds, when filled by map_vertices
     void create();
     void destroy();
+    // The vertex buffer (bound) to be filled anew with `bytes` bytes, written through the
+    // pointer returned (nullptr if the driver cannot give one) and then `glUnmapBuffer`. It
+    // keeps its storage while they fit, so that a buffer filled every frame is one allocation
+    // in the driver rather than a new one each time, and no copy of the vertices is staged
+    // elsewhere first (a quarter more is made room for when it grows).
+    void* map_vertices(std::size_t bytes);
 };
 
 inline const void* offset_ptr(std::size_t bytes) {

@@ -319,22 +319,25 @@ void FrameRenderer::ensure_quad_indices(std::size_t quads) {
     quad_ibo_quads_ = quads;
 }
 
-void FrameRenderer::draw_quad_runs(const gl::Geometry& geo, const void* vertices,
+void FrameRenderer::draw_quad_runs(gl::Geometry& geo, const void* vertices,
                                    std::size_t vertex_size, const std::vector<QueuedQuad>& quads,
                                    const std::function<void(int p)>& use) {
     if (quads.empty()) return;
     group_by_program(quads, quad_order_, quad_runs_);
     const std::size_t quad_bytes = vertex_size * 4;
-    quad_staging_.resize(quads.size() * quad_bytes);
-    const auto* from = static_cast<const unsigned char*>(vertices);
-    for (std::size_t i = 0; i < quad_order_.size(); ++i)
-        std::memcpy(&quad_staging_[i * quad_bytes], from + quad_order_[i] * quad_bytes,
-                    quad_bytes);
     ensure_quad_indices(quads.size());
     glBindVertexArray(geo.vao);
     glBindBuffer(GL_ARRAY_BUFFER, geo.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad_staging_.size()),
-                 quad_staging_.data(), GL_STREAM_DRAW);
+    auto* to = static_cast<unsigned char*>(geo.map_vertices(quads.size() * quad_bytes));
+    if (!to) {
+        // Out of memory in the driver: these quads are not drawn this time.
+        glBindVertexArray(0);
+        return;
+    }
+    const auto* from = static_cast<const unsigned char*>(vertices);
+    for (std::size_t i = 0; i < quad_order_.size(); ++i)
+        std::memcpy(to + i * quad_bytes, from + quad_order_[i] * quad_bytes, quad_bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
     for (const QuadRun& run : quad_runs_) {
         use(run.program);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,

@@ -163,7 +163,7 @@ private:
     // Uploads `quads.size()` quads of four vertices each (`vertices`, `vertex_size` bytes
     // apiece) into `geo` and draws them in runs of one program (quad_runs.h); `use(p)` makes
     // program `p` current with its uniforms.
-    void draw_quad_runs(const gl::Geometry& geo, const void* vertices, std::size_t vertex_size,
+    void draw_quad_runs(gl::Geometry& geo, const void* vertices, std::size_t vertex_size,
                         const std::vector<QueuedQuad>& quads,
                         const std::function<void(int p)>& use);
 
@@ -310,7 +310,6 @@ private:
     std::vector<QueuedQuad> queued_;          // the quads of a flush, for regrouping
     std::vector<std::uint32_t> quad_order_;   // the order they are drawn in
     std::vector<QuadRun> quad_runs_;
-    std::vector<unsigned char> quad_staging_;  // their vertices in that order
 
     GlyphAtlas atlas_;
     OverlayLayer overlay_;
