@@ -248,6 +248,7 @@ void build_shop_kurage(Engine& e) {
         ask.panel->add<label_refresh>();
         auto& owned = ask.panel->add<owned_names>();
         owned.kind = k;
+        owned.card = ask.card;
         owned.picture = &kind_picture(e, "kura_kaku_pic" + str(k), {40, 110, 200, 240}, ask.card,
                                       k, true);
         owned.silhouette = &kind_picture(e, "kura_kaku_pic_n" + str(k), {40, 110, 200, 240},

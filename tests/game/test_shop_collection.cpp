@@ -11,6 +11,7 @@
 #include "scenes/shop_scenes.h"
 #include "shop/label_m.h"
 #include "shop/next_m.h"
+#include "shop/owned_names.h"
 #include "shop/push_ui.h"
 #include "test_aquarium_support.h"
 #include "test_support.h"
@@ -566,6 +567,13 @@ TEST_F(Shop, AJellyfishBoughtDuringTheVisitIsListedTheNextTimeItsConfirmationOpe
         EXPECT_EQ(shown("kura_names_none2"), !first);
         EXPECT_EQ(shown("kura_kaku_pic2"), first);
         EXPECT_EQ(shown("kura_kaku_pic_n2"), !first);
+        // The card is as tall as what it shows, about the centre it was built with.
+        Object* ask = find("kura_kaku2");
+        const Rect card = ask->find_descendant("kura_kaku2_card")->get<UiRect>()->rect;
+        const Rect last =
+            ask->find_descendant(first ? "kura_chip_2_1" : "kura_names_none2")->get<UiRect>()->rect;
+        EXPECT_FLOAT_EQ(card.h, last.y + last.h + owned_names::kCardMargin);
+        EXPECT_FLOAT_EQ(card.y + card.h / 2, 180.0f + 920.0f / 2);
     };
     click("kura2");
     listed(false, false);
