@@ -275,15 +275,31 @@ private:
     };
     ModelProgram model_opaque_, model_clear_;
     // The sprites' and the interface's programs, one for each kind of quad (shaders.h), with
-    // their two uniforms: the view's transform (sprites) or the screen's size, and the atlas.
+    // their two uniforms: the view's transform (sprites) or the screen's size, and the atlas;
+    // and what they are built from, for those built after the first frame (`waiting`).
     enum SpriteProgram { kSpriteLight, kSpriteGlyph, kSpriteShapes, kSpritePrograms };
     enum UiProgram { kUiGlyphs, kUiFill, kUiEdge, kUiShadowedEdge, kUiShapes, kUiPrograms };
     struct QuadProgram {
         GLuint id = 0;
         GLint transform = -1, atlas = -1;
+        const char* vertex = nullptr;
+        const char* fragment = nullptr;
+        const char* defines = "";  // put before the fragment source: which build of it
+        const char* transform_name = nullptr;
+        const char* name = "";
+        bool waiting = false;  // not built yet
     };
     std::array<QuadProgram, kSpritePrograms> sprite_programs_;
     std::array<QuadProgram, kUiPrograms> ui_programs_;
+    static constexpr std::size_t kQuadPrograms = std::size_t{kSpritePrograms} + kUiPrograms;
+    std::array<QuadProgram*, kQuadPrograms> quad_programs();
+    bool build_quad_program(QuadProgram& p, std::string& error);
+    // `p`, built first if it is still waiting.
+    const QuadProgram& built(QuadProgram& p);
+    // Called once a frame after the first: builds one waiting program, if any is left.
+    void build_a_waiting_program();
+    void release_compiler_when_built();
+    bool compiler_released_ = false;
     GLuint backdrop_program_ = 0, copy_program_ = 0;
     GLint copy_texture_ = -1;
     GLint copy_dither_ = -1, copy_flip_ = -1, copy_height_ = -1;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -123,6 +124,14 @@ bool SdlDisplay::open(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The font is looked up while the window and its context open: fontconfig reads its whole
+    // configuration and cache first, several milliseconds that the first frame need not wait.
+    std::string font_note;
+    std::future<FontChoice> font_found =
+        std::async(std::launch::async | std::launch::deferred,
+                   [path = options_.font_path, &font_note] {
+                       return find_japanese_font(path, font_note);
+                   });
     int tries = 0;
     // An X server that just lost its last client resets and turns connections away for a
     // moment (a scripted restart under Xvfb): a display that is named is worth a few tries.
@@ -215,17 +224,12 @@ bool SdlDisplay::open(std::string& error) {
     if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options_.vsync) SDL_GL_SetSwapInterval(0);
 
-    std::string font_note;
-    const FontChoice font = find_japanese_font(options_.font_path, font_note);
+    const FontChoice font = font_found.get();
     if (font.path.empty()) {
         error = font_note;
         return false;
     }
-    if (!renderer_.init(font, options_.looks, error)) return false;
-    // Every program is built: the compiler's own tables (its built-in functions alone are
-    // several MB in Mesa) can go; a later compile, if any, makes them again.
-    glReleaseShaderCompiler();
-    return true;
+    return renderer_.init(font, options_.looks, error);
 }
 
 Vec2 SdlDisplay::to_logical(float wx, float wy) const {
