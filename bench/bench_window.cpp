@@ -100,6 +100,7 @@ int run_start() {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
+    options.cache_dir = cache;
     std::string error;
     if (!app.open_window(options, error)) {
         std::fprintf(stderr, "bench_window: %s\n", error.c_str());

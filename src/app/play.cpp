@@ -105,6 +105,9 @@ int run_play(const CommandLine& cl, const GameHooks& hooks) {
     AppContext app(setup, hooks);
     DisplayOptions options;
     options.fullscreen = cl.fullscreen;
+#ifdef NERILUNE_HAVE_WINDOW
+    options.cache_dir = cache_dir;
+#endif
     std::string error;
     if (!app.open_window(options, error)) {
         std::cerr << "nerilune: cannot open a window: " << error

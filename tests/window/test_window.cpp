@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -857,6 +858,28 @@ TEST_F(Window, ACaptureAskedForWhileDrawingIsRefusedAndTheFrameStaysWhole) {
     EXPECT_LT(p.at(600, 640).luma(), 40.0f);
 }
 
+// The programs a first frame seldom needs are built after it; one that it does need is built
+// when it is first drawn with, so the first frame is the same as any later one.
+TEST_F(Window, TheFirstFrameDrawsWhatItsLaterFramesDraw) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    demo::build(*engine);  // floating text, shaped particles, icons: each quad program
+    auto still_frame = [&] {
+        display->poll_events();
+        engine->frame(0.0);  // nothing moves
+        const Picture p = picture();
+        display->present();
+        return p;
+    };
+    const Picture first = still_frame();
+    for (int i = 0; i < 4; ++i)
+        still_frame();
+    const Picture later = still_frame();
+    int differ = 0;
+    for (std::size_t i = 0; i < first.rgba.size(); ++i)
+        differ += first.rgba[i] != later.rgba[i];
+    EXPECT_EQ(differ, 0);
+}
+
 // Round plates are drawn in pieces (the soft edge, the plain inside; a button with its shadow
 // in the same pieces): whole, with no seam and no pixel drawn twice.
 TEST_F(Window, RoundPlatesAreWholeAndEvenAcrossTheirPieces) {
@@ -1033,6 +1056,66 @@ TEST(Fonts, TheRoundedJapaneseFontIsFoundAndABadPathFallsBackToIt) {
     const FontChoice g = find_japanese_font("/no/such/font.ttf", note);
     EXPECT_EQ(g.path, f.path);
     EXPECT_NE(note.find("/no/such/font.ttf"), std::string::npos) << note;
+}
+
+// The font once found is noted in the cache folder; a later start opens what the note names
+// while that file is as it was, and looks the font up again otherwise.
+TEST(Fonts, TheFontFoundIsRememberedWhileItsFileStaysAsItWas) {
+    namespace fs = std::filesystem;
+    std::string tmp = (fs::temp_directory_path() / "nl-font-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+    const std::string cache = tmp + "/cache";  // made when the note is first written
+    std::string error;
+    const FontChoice found = find_japanese_font("", cache, error);
+    ASSERT_TRUE(found.game_font) << error;
+    const std::string note = remembered_font_path(cache);
+    ASSERT_TRUE(fs::exists(note));
+    EXPECT_EQ(find_japanese_font("", cache, error).path, found.path);
+
+    // A copy that fontconfig does not know of: only the note can lead to it.
+    const std::string copy = tmp + "/copy.ttf";
+    fs::copy_file(found.path, copy);
+    auto write_note = [&](const std::string& header, const std::string& path, long long size,
+                          long long changed_ns) {
+        std::ofstream(note) << header << "\n" << path << "\n" << found.family << "\n0 " << size
+                            << ' ' << changed_ns << "\n";
+    };
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    const long long size = st.st_size;
+    const long long changed = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    write_note("nerilune font 1", copy, size, changed);
+    EXPECT_EQ(find_japanese_font("", cache, error).path, copy);
+    EXPECT_EQ(find_japanese_font(found.path, cache, error).path, found.path)
+        << "a font asked for by path wins over the note";
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"the file changed since", [&] { write_note("nerilune font 1", copy, size, changed + 1); }},
+        {"the file grew", [&] { write_note("nerilune font 1", copy, size + 1, changed); }},
+        {"another format", [&] { write_note("nerilune font 2", copy, size, changed); }},
+        {"a relative path", [&] { write_note("nerilune font 1", "copy.ttf", size, changed); }},
+        {"cut short", [&] { std::ofstream(note) << "nerilune font 1\n" << copy << "\n"; }},
+        {"the file is gone", [&] {
+             write_note("nerilune font 1", copy, size, changed);
+             fs::remove(copy);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        EXPECT_EQ(find_japanese_font("", cache, error).path, found.path) << c.what;
+        // Noted again as found, whole.
+        std::ifstream in(note);
+        std::string header, path;
+        std::getline(in, header);
+        std::getline(in, path);
+        EXPECT_EQ(header, "nerilune font 1") << c.what;
+        EXPECT_EQ(path, found.path) << c.what;
+    }
+    fs::remove_all(tmp);
 }
 
 // A tone of `seconds` at 440 Hz, stereo.

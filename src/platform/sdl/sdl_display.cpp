@@ -124,14 +124,6 @@ bool SdlDisplay::open(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The font is looked up while the window and its context open: fontconfig reads its whole
-    // configuration and cache first, several milliseconds that the first frame need not wait.
-    std::string font_note;
-    std::future<FontChoice> font_found =
-        std::async(std::launch::async | std::launch::deferred,
-                   [path = options_.font_path, &font_note] {
-                       return find_japanese_font(path, font_note);
-                   });
     int tries = 0;
     // An X server that just lost its last client resets and turns connections away for a
     // moment (a scripted restart under Xvfb): a display that is named is worth a few tries.
@@ -154,6 +146,14 @@ bool SdlDisplay::open(std::string& error) {
     }
     // SDL starts with text input on; it is only wanted while a field has the focus.
     SDL_StopTextInput();
+    // The font is looked up while the window and its context open: fontconfig reads its whole
+    // configuration and cache first, several milliseconds that the first frame need not wait.
+    std::string font_note;
+    std::future<FontChoice> font_found =
+        std::async(std::launch::async | std::launch::deferred,
+                   [path = options_.font_path, cache = options_.cache_dir, &font_note] {
+                       return find_japanese_font(path, cache, font_note);
+                   });
 
     int w = options_.width, h = options_.height;
     if (w <= 0 || h <= 0) {

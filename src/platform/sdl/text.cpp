@@ -4,10 +4,15 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace nl {
 
@@ -90,19 +95,96 @@ FontChoice find_japanese_font(const std::string& preferred, std::string& error) 
         const char* query;
         const char* family;
         bool any_japanese;
+        bool game_font;
     };
     static constexpr Want kWanted[] = {
-        {"MotoyaLMaru", "MotoyaLMaru", false},
-        {"Motoya L Maruberi", "Motoya L Maruberi", false},
-        {"Noto Sans CJK JP", "Noto Sans CJK JP", false},
-        {":lang=ja", nullptr, true},
+        {"MotoyaLMaru", "MotoyaLMaru", false, true},
+        {"Motoya L Maruberi", "Motoya L Maruberi", false, true},
+        {"Noto Sans CJK JP", "Noto Sans CJK JP", false, false},
+        {":lang=ja", nullptr, true, false},
     };
     for (const Want& w : kWanted)
-        if (match(config, w.query, w.family, w.any_japanese, choice)) return choice;
+        if (match(config, w.query, w.family, w.any_japanese, choice)) {
+            choice.game_font = w.game_font;
+            return choice;
+        }
     error =
         "no font that covers Japanese was found: install the Debian package "
         "fonts-motoya-l-maruberi (or fonts-noto-cjk)";
     return {};
+}
+
+namespace {
+
+constexpr const char* kFontNoteHeader = "nerilune font 1";
+
+// What identifies the font file as it was found: its size and last change, to the nanosecond.
+bool file_stamp(const std::string& path, long long& size, long long& changed) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<long long>(st.st_size);
+    changed = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+
+// The game's font as a note in `file` says, when the note is whole and the font file is still
+// as it was; empty otherwise.
+FontChoice remembered_font(const std::string& file) {
+    std::ifstream in(file);
+    std::string header, path, family;
+    int index = 0;
+    long long size = -1, changed = -1;
+    if (!std::getline(in, header) || header != kFontNoteHeader || !std::getline(in, path) ||
+        !std::getline(in, family) || !(in >> index >> size >> changed))
+        return {};
+    long long now_size = 0, now_changed = 0;
+    if (path.empty() || path.front() != '/' || !file_stamp(path, now_size, now_changed) ||
+        now_size != size || now_changed != changed || !readable(path))
+        return {};
+    FontChoice f;
+    f.path = path;
+    f.index = index;
+    f.family = family;
+    f.game_font = true;
+    return f;
+}
+
+// Notes the game's font in `file` for the next run, whole or not at all (written aside, then
+// renamed); a folder that cannot be written only means the font is looked up again.
+void remember_font(const std::string& folder, const std::string& file, const FontChoice& f) {
+    long long size = 0, changed = 0;
+    if (!f.game_font || f.path.find('\n') != std::string::npos ||
+        f.family.find('\n') != std::string::npos || !file_stamp(f.path, size, changed))
+        return;
+    ::mkdir(folder.c_str(), 0755);
+    std::ostringstream note;
+    note << kFontNoteHeader << '\n' << f.path << '\n' << f.family << '\n'
+         << f.index << ' ' << size << ' ' << changed << '\n';
+    const std::string text = note.str();
+    const std::string part = file + ".part" + std::to_string(::getpid());
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written || std::rename(part.c_str(), file.c_str()) != 0)
+        std::remove(part.c_str());
+}
+
+}  // namespace
+
+std::string remembered_font_path(const std::string& cache_dir) {
+    if (cache_dir.empty()) return {};
+    return cache_dir + (cache_dir.back() == '/' ? "" : "/") + "font";
+}
+
+FontChoice find_japanese_font(const std::string& preferred, const std::string& cache_dir,
+                              std::string& error) {
+    if (!preferred.empty() || cache_dir.empty()) return find_japanese_font(preferred, error);
+    const std::string note = remembered_font_path(cache_dir);
+    FontChoice f = remembered_font(note);
+    if (!f.path.empty()) return f;
+    f = find_japanese_font(preferred, error);
+    if (!f.path.empty()) remember_font(cache_dir, note, f);
+    return f;
 }
 
 // ---------------------------------------------------------------------------------------------

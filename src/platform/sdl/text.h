@@ -18,11 +18,21 @@ struct FontChoice {
     std::string path;  // empty: none found
     int index = 0;     // face within a collection file
     std::string family;
+    bool game_font = false;  // the game's own rounded font, the first one looked for
 };
 // The game's soft rounded font, else a plain CJK one, else any font fontconfig says covers
 // Japanese; an empty path with `error` set when there is none. `preferred`, a path, wins when
 // it names a readable file.
 FontChoice find_japanese_font(const std::string& preferred, std::string& error);
+// The same, remembered in `cache_dir` (none when empty) once found: a later run takes the game's
+// own font from there without asking fontconfig, which reads its whole configuration and cache
+// first, as long as the file is still there with the size and time it had. Anything else (no
+// such note, a changed or missing file, a lesser font that a newly installed one could beat)
+// looks the font up again.
+FontChoice find_japanese_font(const std::string& preferred, const std::string& cache_dir,
+                              std::string& error);
+// Where that note is kept.
+std::string remembered_font_path(const std::string& cache_dir);
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::vector<char32_t> decode_utf8(std::string_view text);
