@@ -59,6 +59,11 @@ struct PlacedBall {
     }
     // The ball's whole pose, for the algorithm inside, once the bounds say it may touch.
     btTransform world() const { return body->getWorldTransform() * local; }
+    // Enough for an algorithm that reads only the ball's centre: the same point (Bullet moves a
+    // child's origin by the same sum), the body's own turn.
+    btTransform world(bool centre_only) const {
+        return centre_only ? btTransform(body->getWorldTransform().getBasis(), centre) : world();
+    }
 
     const btCollisionObjectWrapper* body;
     const btCollisionShape* ball;
@@ -126,8 +131,15 @@ protected:
     // The algorithm the dispatcher gives the two, as a compound's algorithm asks for its child's.
     void make(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
         inner_ = m_dispatcher->findAlgorithm(a, b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        // Bullet's ball against a ball or a box looks only at the ball's centre; its contacts
+        // are kept in the bodies' frames.
+        centre_only_ = dynamic_cast<btSphereSphereCollisionAlgorithm*>(inner_) ||
+                       dynamic_cast<btSphereBoxCollisionAlgorithm*>(inner_);
         find_manifold();
     }
+    // Whether the balls' whole poses may be left out this time: made (at whole poses), and one
+    // of those two.
+    bool centre_only() const { return inner_ && centre_only_; }
     void run(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
              const btDispatcherInfo& info, btManifoldResult* out) {
         inner_->processCollision(a, b, info, out);
@@ -149,6 +161,7 @@ protected:
 
     btCollisionAlgorithm* inner_ = nullptr;
     btPersistentManifold* manifold_ = nullptr;  // inner_'s own, when it has one
+    bool centre_only_ = false;                  // inner_ reads only the balls' centres
 };
 
 // An offset ball against a box: Bullet's sphere-box algorithm on the ball where it stands.
@@ -174,7 +187,7 @@ public:
         btVector3 min, max;
         box->getCollisionShape()->getAabb(box->getWorldTransform(), min, max);
         if (reaches(ball, *out, min, max)) {
-            const btTransform world = ball.world();
+            const btTransform world = ball.world(centre_only());
             btCollisionObjectWrapper child(ball.body, ball.ball, ball.body->getCollisionObject(),
                                            world, ball.local, -1, 0);
             if (!inner_) make(&child, box);
@@ -213,7 +226,8 @@ public:
         offset_ball_bounds(*static_cast<const btCompoundShape*>(body1->getCollisionShape()),
                            body1->getWorldTransform(), min, max);
         if (reaches(a, *out, min, max)) {
-            const btTransform world_a = a.world();
+            const bool centre_only = this->centre_only();
+            const btTransform world_a = a.world(centre_only);
             btCollisionObjectWrapper child_a(body0, a.ball, body0->getCollisionObject(), world_a,
                                              a.local, -1, 0);
             if (!middle_) {
@@ -225,7 +239,7 @@ public:
                 const PlacedBall b(body1);
                 refresh(manifold_, out);
                 if (reaches(b, *out, a.min, a.max)) {
-                    const btTransform world_b = b.world();
+                    const btTransform world_b = b.world(centre_only);
                     btCollisionObjectWrapper child_b(body1, b.ball, body1->getCollisionObject(),
                                                      world_b, b.local, -1, 0);
                     if (!inner_) make(&child_b, &child_a);
