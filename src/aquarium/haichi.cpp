@@ -367,7 +367,7 @@ Sequence haichi::score_t() {
         co_return;
     }
     if (score_ti) {
-        Object& label = engine().instantiate(score_ti, heart);
+        Object& label = income_label();
         score_t_i = &label;
         if (auto* l = label.get_in_children<Label>())
             l->text = "+" + std::to_string(score_->s_time);
@@ -375,9 +375,36 @@ Sequence haichi::score_t() {
             score_t_side_ = -score_t_side_;
             r->rect.x += 36.0f * score_t_side_;
         }
-        start(dest(&label, 0.7f));
+        start(income_label_risen(&label, 0.7f));
     }
     start(score_t());
+}
+
+// A label that has risen is shown again from the start, as a new one would be, instead of one
+// made and freed for every tick.
+Object& haichi::income_label() {
+    while (!score_t_risen_.empty()) {
+        const HeldObject held = score_t_risen_.back();
+        score_t_risen_.pop_back();
+        Object* label = held.object;
+        if (!held.alive(engine()) || label->destroying() || label->parent() != heart) continue;
+        label->set_last_sibling();  // over the labels still rising, as a new one
+        if (auto* r = label->get<UiRect>()) r->rect = score_t_rect_;
+        label->set_active(true);  // its rise starts again from its first frame
+        return *label;
+    }
+    Object& label = engine().instantiate(score_ti, heart);
+    if (auto* r = label.get<UiRect>()) score_t_rect_ = r->rect;
+    return label;
+}
+
+Sequence haichi::income_label_risen(Object* label, float time) {
+    co_await seconds(time);
+    if (!engine().alive(label) || label->destroying()) co_return;
+    label->set_active(false);
+    HeldObject held;
+    held.set(label);
+    score_t_risen_.push_back(held);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,15 +6,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "state/catalogue.h"
 #include "state/cooldown_end.h"
 
 namespace nl {
 
-class Label;
 class fin_hani;
 class score;
 class CooldownTimer;
@@ -63,6 +64,10 @@ public:
     Template score_ti;
     Object* score_t_i = nullptr;
     float score_t_side_ = 1.0f;  // which side the next income label rises on while feeding
+    // Income labels that have risen, hidden until they are shown again (ten a second while
+    // feeding), and a new label's rectangle.
+    std::vector<HeldObject> score_t_risen_;
+    Rect score_t_rect_{};
     Label* count = nullptr;
     Object* gagi = nullptr;
     Object* esa = nullptr;
@@ -116,6 +121,8 @@ public:
     void kurage_score();
     void s_kei(int k, int t);
     Sequence score_t();
+    Object& income_label();
+    Sequence income_label_risen(Object* label, float time);
     void bust_on();
     void count_d();
     Sequence count_t();

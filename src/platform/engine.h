@@ -317,6 +317,9 @@ public:
     // Keeps the world position, rotation and (roughly) scale unless `keep_world` is false.
     // Parenting under this object or one of its descendants is refused.
     void set_parent(Object* parent, bool keep_world = true);
+    // Moves this object after its siblings, where a new child would go (the interface draws
+    // children in order). A root stays where it is.
+    void set_last_sibling();
     // A descendant by name, depth first (children in order, then theirs); nullptr if none.
     Object* find_descendant(std::string_view name) const;
 

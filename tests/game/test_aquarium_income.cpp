@@ -2,6 +2,9 @@
 // cooldown.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "platform/ui.h"
 #include "test_aquarium_support.h"
 
@@ -93,6 +96,43 @@ TEST_F(Income, FeedingTicksTenTimesASecond) {
     // About seven income labels at a time, each gone 0.7 s after it appeared.
     EXPECT_GE(income_labels(), 6);
     EXPECT_LE(income_labels(), 8);
+}
+
+TEST_F(Income, EveryIncomeLabelWhileFeedingStartsLikeANewOneInItsColumn) {
+    prefs->set_int("kurage1_1_p", 2);
+    start();
+    frames(2);
+    click("bust");
+    haichi& h = controller();
+    Object* heart = find("heart");
+    ASSERT_NE(heart, nullptr);
+    std::set<float> columns;
+    Object* last = nullptr;
+    int shown_labels = 0;
+    // Three seconds of ticks: labels that have risen come round again many times.
+    for (int f = 0; f < 240; ++f) {
+        frames(1);
+        for (Object* o : heart->children()) {
+            if (!o->active_in_hierarchy() || o->name() != "score_ti(Clone)") continue;
+            columns.insert(part<UiRect>(*o).rect.x);
+            EXPECT_EQ(part<Label>(*o).text.front(), '+');
+        }
+        if (h.score_t_i == last || !h.score_t_i) continue;
+        // Just shown: over the others, at the start of its rise, with this tick's amount.
+        last = h.score_t_i;
+        ++shown_labels;
+        ASSERT_TRUE(last->active_in_hierarchy());
+        EXPECT_EQ(heart->children().back(), last);
+        const UiRect& r = part<UiRect>(*last);
+        EXPECT_FLOAT_EQ(r.rect.y, 60.0f);
+        EXPECT_FLOAT_EQ(r.alpha, 0.0f);
+        EXPECT_EQ(part<Label>(*last).text, "+" + std::to_string(state().s_time));
+    }
+    EXPECT_GE(shown_labels, 25);
+    // Left and right of the label's own place in turn, never further.
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_FLOAT_EQ(*columns.begin(), -*columns.rbegin());
+    EXPECT_FLOAT_EQ(*columns.rbegin(), 36.0f);
 }
 
 TEST_F(Income, FeedingRunsSixtySecondsThenHandsOverToTheCooldown) {

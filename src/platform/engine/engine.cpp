@@ -196,6 +196,13 @@ void Object::refresh_runs() {
     for (const auto& c : components_) engine_.set_runs(*c, live && c->started_);
 }
 
+void Object::set_last_sibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    const auto it = std::find(sib.begin(), sib.end(), this);
+    if (it != sib.end()) std::rotate(it, it + 1, sib.end());
+}
+
 void Object::set_parent(Object* parent, bool keep_world) {
     if (parent == parent_) return;
     // A loop in the hierarchy would hang every walk up or down it.
