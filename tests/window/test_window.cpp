@@ -527,6 +527,33 @@ TEST_F(Window, AModelWithNoRegisteredLookIsReportedOnceAndNotDrawnAsAnother) {
     EXPECT_EQ(reports, 1);
 }
 
+// What a frame draws follows the scene from frame to frame: a jellyfish made after frames were
+// drawn shows, and not while its object is off, nor once it is destroyed.
+TEST_F(Window, AModelShowsFromTheFrameAfterItIsMadeUntilSwitchedOffOrDestroyed) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    engine->register_scene("one", [](Engine& e) {
+        e.create("Main Camera").add<Camera>().main = true;
+    });
+    engine->load_scene_now("one");
+    frames(1);
+    const Picture plain = picture();
+    auto shows = [&] {
+        frames(1);
+        return picture().mean_difference(plain, 0, 0, kW, kH) > 0.0f;
+    };
+    Object* jelly = &engine->create("jelly");
+    jelly->transform().set_position(Vec3(0.0f, 0.0f, 5.0f));
+    jelly->add<Model>().mesh = art::jelly_mesh(3);
+    EXPECT_TRUE(shows());
+    jelly->set_active(false);
+    EXPECT_FALSE(shows());
+    jelly->set_active(true);
+    EXPECT_TRUE(shows());
+    jelly->destroy();
+    EXPECT_FALSE(shows());
+    EXPECT_FALSE(shows());  // and once it is freed
+}
+
 TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
     ASSERT_NO_FATAL_FAILURE(open());
     std::vector<Pixel> tops;

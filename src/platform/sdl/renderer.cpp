@@ -449,19 +449,39 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(MeshId id) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void FrameRenderer::gather(Engine& engine, Scene& scene) const {
-    engine.for_each_active_component([&](Component& c) {
-        if (auto* m = dynamic_cast<Model*>(&c)) {
-            if (m->visible && !in_model_view(m->object())) scene.models.push_back(m);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
-            if (!p->particles().empty()) scene.particles.push_back(p);
-        } else if (auto* t = dynamic_cast<Text3D*>(&c)) {
-            if (!t->text.empty() && t->color.a > 0.0f) scene.texts.push_back(t);
-        } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
-            if (cam->main && !scene.camera) scene.camera = cam;
+void FrameRenderer::gather(Engine& engine, Scene& scene) {
+    Drawables& d = drawables_;
+    if (d.engine != &engine || d.of != engine.component_set()) {
+        d = Drawables{&engine, engine.component_set(), {}, {}, {}, {}, {}};
+        for (Component* c : engine.all_components<Component>()) {
+            if (auto* m = dynamic_cast<Model*>(c))
+                d.models.push_back(m);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c))
+                d.particles.push_back(p);
+            else if (auto* t = dynamic_cast<Text3D*>(c))
+                d.texts.push_back(t);
+            else if (auto* cam = dynamic_cast<Camera*>(c))
+                d.cameras.push_back(cam);
+            if (auto* o = dynamic_cast<OverlayDrawer*>(c)) d.overlay.push_back({c, o});
         }
-        if (auto* d = dynamic_cast<OverlayDrawer*>(&c)) scene.overlay.push_back(d);
-    });
+    }
+    auto active = [](const Component& c) {
+        const Object& o = c.object();
+        return c.started() && !o.destroying() && o.active_in_hierarchy();
+    };
+    for (Model* m : d.models)
+        if (active(*m) && m->visible && !in_model_view(m->object())) scene.models.push_back(m);
+    for (ParticleSystem* p : d.particles)
+        if (active(*p) && !p->particles().empty()) scene.particles.push_back(p);
+    for (Text3D* t : d.texts)
+        if (active(*t) && !t->text.empty() && t->color.a > 0.0f) scene.texts.push_back(t);
+    for (Camera* c : d.cameras)
+        if (active(*c) && c->main) {
+            scene.camera = c;
+            break;
+        }
+    for (const auto& [c, o] : d.overlay)
+        if (active(*c)) scene.overlay.push_back(o);
 }
 
 void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, int drawable_w, int drawable_h,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/looks.h"
@@ -27,6 +28,7 @@
 namespace nl {
 
 class Engine;
+class Component;
 class UiSystem;
 class UiRect;
 class Camera;
@@ -109,7 +111,7 @@ private:
         const Mesh* mesh = nullptr;
         const Material* material = nullptr;
     };
-    // What one frame draws, gathered in one pass over the active components.
+    // What one frame draws, from the engine's active components.
     struct Scene {
         const Camera* camera = nullptr;
         std::vector<Model*> models;
@@ -155,7 +157,7 @@ private:
     void render_scene(Engine& engine, UiSystem& ui, const OverlayInput& overlay_input,
                       bool redrawing);
     GpuMesh* mesh_for(MeshId id);
-    void gather(Engine& engine, Scene& scene) const;
+    void gather(Engine& engine, Scene& scene);
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
     void copy_pass(GLuint texture, bool dither, bool flip, int height);
     void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
@@ -314,6 +316,18 @@ private:
         bool tried = false;
     };
     std::vector<MeshSlot> meshes_;
+    // The components of the kinds a frame draws, in the engine's order, taken again in one pass
+    // over them all only when its set of components moves on (Engine::component_set).
+    struct Drawables {
+        const Engine* engine = nullptr;
+        std::uint64_t of = 0;
+        std::vector<Model*> models;
+        std::vector<ParticleSystem*> particles;
+        std::vector<Text3D*> texts;
+        std::vector<Camera*> cameras;
+        std::vector<std::pair<Component*, OverlayDrawer*>> overlay;
+    };
+    Drawables drawables_;
     gl::Geometry sprite_geo_;
     gl::Geometry ui_geo_;
     GLuint quad_ibo_ = 0;
