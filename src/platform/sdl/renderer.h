@@ -230,6 +230,8 @@ private:
     void ui_triangle(Vec2 a, Vec2 b, Vec2 c, const Vec4& color);
     void ui_glyph(float x, float y, float w, float h, const Glyph& g, const Vec4& color);
     void flush_ui();
+    // Leaves out the queued interface quads that an opaque plate queued after them hides.
+    void drop_covered_ui_quads();
     void draw_busy(float seconds);
 
     const LookLibrary* looks_ = nullptr;
@@ -338,6 +340,7 @@ private:
     std::vector<SpriteVertex> sprite_vertices_;
     std::vector<UiVertex> ui_vertices_;
     std::vector<QueuedQuad> queued_;          // the quads of a flush, for regrouping
+    std::vector<std::uint32_t> opaque_fills_;  // those of them that cover what is under them
     std::vector<std::uint32_t> quad_order_;   // the order they are drawn in
     std::vector<QuadRun> quad_runs_;
 

@@ -165,6 +165,7 @@ void FrameRenderer::flush_ui() {
         e.y0 = std::min(a.pos.y, c.pos.y);
         e.y1 = std::max(a.pos.y, c.pos.y);
     }
+    drop_covered_ui_quads();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -177,8 +178,36 @@ void FrameRenderer::flush_ui() {
         glUniform2f(program.transform, kScreenWidth, kScreenHeight);
         glUniform1i(program.atlas, 0);
     });
-    stats_.ui_quads += static_cast<int>(quads);
+    stats_.ui_quads += static_cast<int>(queued_.size());
     ui_vertices_.clear();
+}
+
+void FrameRenderer::drop_covered_ui_quads() {
+    // What an opaque plate's plain inside covers whole is painted over whatever lies between:
+    // a glow under a button, say.
+    opaque_fills_.clear();
+    for (std::uint32_t q = 0; q < queued_.size(); ++q)
+        if (queued_[q].program == kUiFill && ui_vertices_[q * 4].color.a >= 1.0f)
+            opaque_fills_.push_back(q);
+    if (opaque_fills_.empty()) return;
+    std::size_t kept = 0;
+    for (std::uint32_t q = 0; q < queued_.size(); ++q) {
+        const QueuedQuad e = queued_[q];
+        const bool covered =
+            std::any_of(opaque_fills_.begin(), opaque_fills_.end(), [&](std::uint32_t f) {
+                const QueuedQuad& o = queued_[f];
+                return f > q && o.x0 <= e.x0 && o.y0 <= e.y0 && e.x1 <= o.x1 && e.y1 <= o.y1;
+            });
+        if (covered) continue;
+        // Only quads before `q` move: the fills after it stay where they were.
+        if (kept != q) {
+            queued_[kept] = e;
+            std::copy_n(&ui_vertices_[q * 4], 4, &ui_vertices_[kept * 4]);
+        }
+        ++kept;
+    }
+    queued_.resize(kept);
+    ui_vertices_.resize(kept * 4);
 }
 
 TextBlock FrameRenderer::layout_text(std::string_view text, int px, bool bold, float max_width) {
