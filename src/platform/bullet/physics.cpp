@@ -56,6 +56,13 @@ constexpr float kMaxRayLength = 1e6f;
 constexpr int kTriggerGroup = 1 << 6;
 constexpr int kSolverIterations = 5;
 
+// Set in a body's second user slot when its shape is an offset ball (a jellyfish's), so that the
+// passes over every body tell them at once.
+constexpr int kOffsetBallMark = 1;
+void mark_offset_ball(btCollisionObject& o) {
+    if (bullet::offset_ball(o.getCollisionShape())) o.setUserIndex2(kOffsetBallMark);
+}
+
 // Bullet's world with two of its per-step passes trimmed to what this game's bodies use; what
 // they leave out would not change anything. Bullet looks ahead of every body for a sweep each
 // step, though it sweeps only a convex body set to (a jellyfish is a compound: its collider
@@ -72,7 +79,7 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-            if (!bullet::offset_ball(o->getCollisionShape())) {
+            if (o->getUserIndex2() != kOffsetBallMark) {
                 updateSingleAabb(o);
                 continue;
             }
@@ -539,6 +546,7 @@ void BulletWorld::build(BulletEntry& e) {
         e.rigid = body.get();
         e.bt = std::move(body);
         e.bt->setUserPointer(&e);
+        mark_offset_ball(*e.bt);
         if (c) set_material(*e.bt, *c);
         int group = btBroadphaseProxy::DefaultFilter;
         int mask = btBroadphaseProxy::AllFilter;
@@ -562,6 +570,7 @@ void BulletWorld::build(BulletEntry& e) {
         // Never moved by the world, so its bounds need no refreshing each step.
         obj->setActivationState(ISLAND_SLEEPING);
         obj->setUserPointer(&e);
+        mark_offset_ball(*obj);
         if (c) set_material(*obj, *c);
         e.kinematic = false;
         e.rigid = nullptr;
