@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "aquarium/Particle_destroy.h"
 #include "aquarium/ScoreTextScript.h"
@@ -47,8 +48,11 @@ void add_colour_states(Animator& a) {
         const Color c = t.color;
         const float glow = t.glow;
         // The colour eases over to the new mood with a brief brightening, so a change of
-        // background is seen; it settles exactly when the state ends.
-        a.add_state({t.state, 1.0f, false, [c, glow](Object& o, float t01, float) {
+        // background is seen; it settles exactly when the state ends. Where the brightening
+        // ends is kept from the first frame at the end for every frame after.
+        a.add_state({t.state, 1.0f, false,
+                     [c, glow, settled = std::optional<float>()](Object& o, float t01,
+                                                                 float) mutable {
                          auto* m = o.get<Model>();
                          if (!m) return;
                          const float k =
@@ -57,7 +61,10 @@ void add_colour_states(Animator& a) {
                          m->tint.g += (c.g - m->tint.g) * k;
                          m->tint.b += (c.b - m->tint.b) * k;
                          m->tint.a = c.a;
-                         m->glow = glow * (1.0f + 0.5f * std::sin(3.14159265f * t01));
+                         if (t01 == 1.0f && !settled) settled = std::sin(3.14159265f * t01);
+                         const float pulse =
+                             t01 == 1.0f ? *settled : std::sin(3.14159265f * t01);
+                         m->glow = glow * (1.0f + 0.5f * pulse);
                      }});
     }
 }
