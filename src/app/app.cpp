@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <future>
+
 #include "app/desktop_share.h"
 #include "app/save_notice.h"
 
@@ -17,15 +19,22 @@ std::string data_path(const std::string& data_dir, const std::string& name) {
 
 AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     : hooks_(std::move(hooks)), open_display_(setup.open_display), device_(setup.device) {
+    // The store file opens on a thread while the sound starts, each a few milliseconds.
+    store_ = setup.store;
+    std::future<std::unique_ptr<Prefs>> opening;
+    if (!store_)
+        opening = std::async(std::launch::async | std::launch::deferred,
+                             [path = data_path(device_.data_dir, kStoreFileName),
+                              log = device_.log, aside = &moved_aside_] {
+                                 return open_sqlite_prefs(path, *log, aside);
+                             });
     audio_ = setup.make_audio ? setup.make_audio() : nullptr;
     // No sound device: the clips still last as long as they would with one.
     if (!audio_) audio_ = std::make_unique<SilentAudio>();
     if (hooks_.register_clips) hooks_.register_clips(*audio_);
     device_.audio = audio_.get();
-    store_ = setup.store;
-    if (!store_) {
-        own_store_ = open_sqlite_prefs(data_path(device_.data_dir, kStoreFileName), *device_.log,
-                                       &moved_aside_);
+    if (opening.valid()) {
+        own_store_ = opening.get();
         store_ = own_store_.get();
     }
     engine_ = std::make_unique<Engine>(*store_, device_);

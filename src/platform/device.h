@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,7 @@ private:
     std::FILE* file_ = nullptr;
     bool echo_ = false;
     std::vector<std::string> lines_;
+    mutable std::mutex mutex_;  // lines come from the sound's and the store's threads too
 };
 
 // The English name of the system language ("Japanese", "English", "French", ...), from

@@ -17,6 +17,7 @@ bool Log::open_file(const std::string& path) {
 }
 
 void Log::write(std::string_view line) {
+    const std::lock_guard<std::mutex> hold(mutex_);
     lines_.emplace_back(line);
     // Flushed line by line so the file still tells the story after a crash.
     if (file_) {
@@ -31,6 +32,7 @@ void Log::write(std::string_view line) {
 }
 
 bool Log::contains(std::string_view line) const {
+    const std::lock_guard<std::mutex> hold(mutex_);
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
