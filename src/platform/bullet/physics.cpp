@@ -381,12 +381,13 @@ struct BulletWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
 
 namespace {
 // A tank holds tens of bodies, not thousands: Bullet's default pools (4096 contact manifolds and
-// as many pair algorithms, 4.4 MB written at once) are cut to what a busy tank uses. Past that
-// Bullet takes each one from the heap as it goes.
+// as many pair algorithms, 4.4 MB written at once) are cut to ten times what a busy tank uses
+// (eight jellyfish for ten minutes: 5 manifolds, 17 overlapping pairs). Past that Bullet takes
+// each one from the heap as it goes.
 btDefaultCollisionConstructionInfo tank_sized_pools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 }  // namespace
