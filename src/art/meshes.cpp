@@ -764,32 +764,22 @@ std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
 // ---------------------------------------------------------------------------------------------
 // The tank and its floor
 
-void add_floor(Builder& b, float y, float half, Vec3 colour_centre, Vec3 colour_edge) {
-    constexpr int kCells = 24;
+// The floor: one flat quad of sand, `colour` at its centre and darker towards its edges. The
+// model program shades it per pixel from where on it a pixel lies, which each corner carries
+// in along and seed (-1..1 across the floor).
+void add_floor(Builder& b, float y, float half, Vec3 colour) {
     const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-    for (int i = 0; i <= kCells; ++i)
-        for (int j = 0; j <= kCells; ++j) {
-            const float u = static_cast<float>(i) / kCells * 2.0f - 1.0f;
-            const float w = static_cast<float>(j) / kCells * 2.0f - 1.0f;
-            MeshVertex mv;
-            // Gentle sand ripples.
-            const float ripple = 0.004f * std::sin(u * 14.0f + std::sin(w * 3.0f) * 2.0f);
-            mv.position = Vec3(u * half, y + ripple, w * half);
-            mv.normal = glm::normalize(
-                Vec3(-0.056f * std::cos(u * 14.0f + std::sin(w * 3.0f) * 2.0f), 1.0f, 0.0f));
-            const float d = std::min(1.0f, std::sqrt(u * u + w * w) / 1.3f);
-            mv.color = Vec4(colour_centre + (colour_edge - colour_centre) * d, 1.0f);
-            mv.along = d;
-            mv.part = static_cast<float>(Part::solid);
-            b.add(mv);
-        }
-    const std::uint32_t row = kCells + 1;
-    for (int i = 0; i < kCells; ++i)
-        for (int j = 0; j < kCells; ++j) {
-            const std::uint32_t a =
-                first + static_cast<std::uint32_t>(i) * row + static_cast<std::uint32_t>(j);
-            b.quad(a, a + 1, a + row + 1, a + row);
-        }
+    for (const Vec2 at : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+        MeshVertex mv;
+        mv.position = Vec3(at.x * half, y, at.y * half);
+        mv.normal = Vec3(0.0f, 1.0f, 0.0f);
+        mv.color = Vec4(colour, 1.0f);
+        mv.along = at.x;
+        mv.seed = at.y;
+        mv.part = static_cast<float>(Part::solid);
+        b.add(mv);
+    }
+    b.quad(first, first + 1, first + 2, first + 3);
 }
 
 // A thin bar of glass edge from a to b, square in section, lit where it faces the viewer.
@@ -822,7 +812,7 @@ std::unique_ptr<Mesh> build_tank() {
     const Vec3 mid = (lo + hi) * 0.5f;
     // The floor is a square patch; it is stretched to the tank's footprint below.
     const std::size_t floor_first = b.mesh.vertices.size();
-    add_floor(b, lo.y + 0.01f, 0.5f, Vec3(1.0f), Vec3(0.55f));
+    add_floor(b, lo.y + 0.01f, 0.5f, Vec3(1.0f));
     for (std::size_t i = floor_first; i < b.mesh.vertices.size(); ++i) {
         Vec3& p = b.mesh.vertices[i].position;
         p.x = mid.x + p.x * size.x;
@@ -853,7 +843,7 @@ std::unique_ptr<Mesh> build_tank() {
 
 std::unique_ptr<Mesh> build_floor() {
     Builder b;
-    add_floor(b, 0.0f, 0.5f, Vec3(1.0f), Vec3(0.55f));
+    add_floor(b, 0.0f, 0.5f, Vec3(1.0f));
     b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
     return std::make_unique<Mesh>(std::move(b.mesh));
 }

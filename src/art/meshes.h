@@ -23,7 +23,7 @@ enum class Part : std::uint8_t {
     bell = 0,      // the translucent dome; pulses
     inner = 1,     // oral arms and lobes; pulse and sway gently
     tentacle = 2,  // trailing strips; sway, more towards the tip
-    solid = 3,     // opaque, lit from above (the floor)
+    solid = 3,     // opaque, lit from above (the floor, shaded per pixel)
     glass = 4,     // the tank's glass edges
     comb = 5,      // a comb jelly's plates: rainbow light running along the row
     pattern = 6,   // markings on the bell (rings, spots, stripes); move with it
@@ -38,7 +38,8 @@ struct Box {
 inline constexpr Box kTankInner{{-3.0f, -3.9f, -11.9f}, {3.0f, 10.0f, 0.2f}};
 
 // A vertex's `along` is 0..1 from apex to rim on the bell and from root to tip on a tentacle;
-// `seed` is 0..1 per strip (it desynchronises the sway, or a comb's row); `part` is a Part.
+// `seed` is 0..1 per strip (it desynchronises the sway, or a comb's row); `part` is a Part. On
+// the floor, along and seed are where a corner lies on it, -1..1 across and along.
 using MeshVertex = nl::MeshVertex;
 
 struct Mesh : nl::Mesh {

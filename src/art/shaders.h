@@ -6,7 +6,9 @@
 namespace nl::art::shaders {
 
 // Models are shaded per vertex (they are finely divided): cheap on small GPUs and in software.
-// Only the floor's caustics are worked out per pixel, in the opaque parts' build of the program.
+// Only the floor is shaded per pixel, in the opaque parts' build of the program: it is one flat
+// quad, and its colour from centre to edge, its sand ripples' light, its fade into the water and
+// its caustics are worked out from where on it a pixel lies.
 inline constexpr const char* kModelVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -29,7 +31,7 @@ uniform vec3 u_fog;
 uniform vec3 u_ground;
 out vec4 v_color;
 out vec3 v_world;
-out float v_floor;
+out vec3 v_floor;  // on the floor: where, -1..1 across it; z 1 (0 elsewhere)
 // A bell closes fast and opens slowly.
 float contraction(float cycles) {
     float ph = fract(cycles);
@@ -48,7 +50,7 @@ void main() {
     float t = u_time;
     float c = 0.0;
     bool trailing = false;
-    v_floor = 0.0;
+    v_floor = vec3(0.0);
     // Jellyfish: the bell's axis is z, across it x and y.
     if (u_material[0].y > 0.5) {
         float size = u_material[0].x;
@@ -81,11 +83,10 @@ void main() {
     vec3 n = normalize(mat3(u_model) * a_normal);
     vec3 v = normalize(u_cam - world.xyz);
     if (part == 3) {
-        float light = 0.45 + 0.55 * max(n.y, 0.0);
-        vec3 col = a_color.rgb * u_ground * u_tint.rgb * light;
-        // The floor fades into the water towards its edges.
-        v_color = vec4(mix(col, u_fog, 0.15 + 0.5 * along), 1.0);
-        v_floor = 1.0 - along * 0.6;
+        // The floor's corners carry where they are on it in along and seed; the rest is the
+        // fragment program's.
+        v_color = vec4(a_color.rgb * u_ground * u_tint.rgb, 1.0);
+        v_floor = vec3(a_extra.xy, 1.0);
         return;
     }
     if (part == 4) {
@@ -141,16 +142,33 @@ void main() {
 inline constexpr const char* kModelFragment = R"(
 in vec4 v_color;
 in vec3 v_world;
-in float v_floor;
+in vec3 v_floor;
 uniform float u_time;
 uniform vec3 u_ground_light;
+uniform mat4 u_model;
+uniform vec3 u_fog;
+uniform vec3 u_cam;
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
 #ifdef OPAQUE_PARTS
-    if (v_floor > 0.01) {
+    if (v_floor.z > 0.5) {
+        // Sand darker towards the edges, lit from above across gentle ripples, fading into the
+        // water towards its edges.
+        vec2 at = v_floor.xy;
+        float edge = min(1.0, length(at) / 1.3);
+        float wave = at.x * 14.0 + sin(at.y * 3.0) * 2.0;
+        vec3 up = normalize(mat3(u_model) * vec3(-0.056 * cos(wave), 1.0, 0.0));
+        vec3 col = c.rgb * (1.0 - 0.45 * edge) * (0.45 + 0.55 * max(up.y, 0.0));
+        c.rgb = mix(col, u_fog, 0.15 + 0.5 * edge);
+        // The ripples stand a little proud of the flat quad (0.004 at most): the eye meets the sand
+        // that much nearer, which moves the caustics on it.
+        vec3 normal = normalize(u_model[1].xyz);
+        vec3 eye = normalize(v_world - u_cam);
+        float rise = 0.004 * sin(wave) * length(u_model[1].xyz);
+        vec3 sand = v_world + eye * (rise / min(dot(eye, normal), -0.05));
         // Caustics: the light folded by the waves above into a moving net of bright lines.
-        vec2 p = v_world.xz * vec2(1.3, 0.9) - 250.0;
+        vec2 p = sand.xz * vec2(1.3, 0.9) - 250.0;
         vec2 q = p;
         float t = u_time * 0.3 + 23.0;
         float sum = 1.0;
@@ -161,7 +179,7 @@ void main() {
         }
         float l = 1.17 - pow(sum / 3.0, 1.4);
         l = pow(abs(l), 8.0);
-        c.rgb += u_ground_light * (l * 1.4 + 0.04) * v_floor;
+        c.rgb += u_ground_light * (l * 1.4 + 0.04) * (1.0 - edge * 0.6);
     }
 #endif
     o_color = c;

@@ -763,6 +763,52 @@ TEST_F(Window, AModelViewDrawsItsModelsInItsRectangleAndTheMainCameraDoesNot) {
     EXPECT_EQ(picture().mean_difference(without, 0, 0, kW, kH), 0.0f);
 }
 
+// The floor seen from above: sand brightest in its middle, darker and more of the water's colour
+// towards its edges, the same whichever way from the middle one looks (no seam between the
+// pieces it is drawn in).
+TEST_F(Window, TheFloorDarkensAndFadesIntoTheWaterEvenlyFromItsMiddle) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    engine->register_scene("floor", [](Engine& e) {
+        Object& cam = e.create("Main Camera");
+        auto& camera = cam.add<Camera>();
+        camera.main = true;
+        // A red water, far from the sand's colour, shows how much of it the sand takes on.
+        camera.clear = Color{0.8f, 0.05f, 0.05f, 1.0f};
+        cam.transform().set_position(Vec3(0.0f, 8.0f, 0.0f));
+        cam.transform().set_rotation(look_rotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+        Object& floor = e.create("floor");
+        floor.add<Model>().mesh = art::kFloorMesh;
+        floor.transform().set_local_scale(Vec3(4.0f));
+    });
+    engine->load_scene_now("floor");
+    frames(2);
+    const Picture p = picture();
+    const Camera* cam = engine->find("Main Camera")->get<Camera>();
+    // The floor is 4 across: its edges are 2 from the middle.
+    auto at = [&](float x, float z) {
+        const Vec3 s = cam->world_to_screen(Vec3(x, 0.0f, z));
+        return p.at(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto redness = [](Pixel c) { return static_cast<float>(c.r) / (c.r + c.g + c.b + 1); };
+    const Pixel middle = at(0.0f, 0.0f);
+    float last_luma = middle.luma(), last_red = redness(middle);
+    for (const float r : {0.6f, 1.2f, 1.8f}) {
+        const Pixel east = at(r, 0.0f);
+        EXPECT_LT(east.luma(), last_luma - 3.0f) << "darker towards the edge, at " << r;
+        EXPECT_GT(redness(east), last_red + 0.02f) << "more of the water, at " << r;
+        last_luma = east.luma();
+        last_red = redness(east);
+        // As far from the middle in any direction, across either diagonal: the same.
+        const float d = r * 0.70710678f;
+        for (const Pixel other : {at(-r, 0.0f), at(0.0f, r), at(0.0f, -r), at(d, d), at(-d, d),
+                                  at(d, -d), at(-d, -d)}) {
+            EXPECT_NEAR(other.r, east.r, 3) << r;
+            EXPECT_NEAR(other.g, east.g, 3) << r;
+            EXPECT_NEAR(other.b, east.b, 3) << r;
+        }
+    }
+}
+
 // A jellyfish's threads stay in the water they are given: they lie along its edge instead of
 // passing through, while the bell is drawn as it is.
 TEST_F(Window, AJellyfishsThreadsStayInsideItsWater) {
