@@ -234,17 +234,21 @@ const FrameRenderer::QuadProgram& FrameRenderer::built(QuadProgram& p) {
         // The same sources built at start on this driver; if one fails now its quads are not
         // drawn, and the log says why.
         if (!build_quad_program(p, error) && log_) log_->write("renderer: " + error);
-        release_compiler_when_built();
     }
     return p;
 }
 
-void FrameRenderer::build_a_waiting_program() {
+void FrameRenderer::after_shown() {
+    // The first frame is shown as soon as it can be; after each later one, in the time before
+    // the next, one step of what the first did not need: a program built, then the compiler
+    // released.
+    if (!frame_drawn_ || frames_shown_++ == 0) return;
     for (QuadProgram* p : quad_programs())
         if (p->waiting) {
             built(*p);
             return;
         }
+    release_compiler_when_built();
 }
 
 void FrameRenderer::release_compiler_when_built() {
@@ -286,6 +290,7 @@ void FrameRenderer::shutdown() {
     destroy_target(backdrop_picture_);
     ready_ = false;
     compiler_released_ = false;
+    frames_shown_ = 0;
     frame_drawn_ = false;
 }
 
@@ -487,8 +492,6 @@ void FrameRenderer::gather(Engine& engine, Scene& scene) {
 void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, int drawable_w, int drawable_h,
                                const OverlayInput& overlay_input) {
     if (!ready_) return;
-    // The first frame is on the screen: what it did not need is built now, a little a frame.
-    if (frame_drawn_) build_a_waiting_program();
     const Letterbox box = fit_letterbox(drawable_w, drawable_h);
     if (box.x > 0 || box.y > 0 || box.w < drawable_w || box.h < drawable_h) {
         // The bars beside the screen; the screen itself is cleared as the frame starts.

@@ -78,6 +78,9 @@ public:
                     const OverlayInput& overlay_input);
     // The busy indicator over the frame just drawn, which the caller then swaps to the screen.
     void show(bool busy, float seconds);
+    // Called once the frame is on the screen: from the second frame on, builds one program the
+    // first frame did not need, or once every one is built, releases the shader compiler.
+    void after_shown();
     // The frame at the logical screen's size, RGBA, top row first, opaque: read from the back
     // buffer while it still holds the frame (before show), else drawn again from the engine.
     // False, and nothing drawn, when asked from within a frame's drawing (an overlay drawer).
@@ -300,10 +303,9 @@ private:
     bool build_quad_program(QuadProgram& p, std::string& error);
     // `p`, built first if it is still waiting.
     const QuadProgram& built(QuadProgram& p);
-    // Called once a frame after the first: builds one waiting program, if any is left.
-    void build_a_waiting_program();
     void release_compiler_when_built();
     bool compiler_released_ = false;
+    int frames_shown_ = 0;
     GLuint backdrop_program_ = 0, copy_program_ = 0;
     GLint copy_texture_ = -1;
     GLint copy_dither_ = -1, copy_flip_ = -1, copy_height_ = -1;

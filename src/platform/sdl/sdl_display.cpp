@@ -60,6 +60,7 @@ public:
     void present() override {
         renderer_.show(busy_, static_cast<float>(SDL_GetTicks()) / 1000.0f);
         SDL_GL_SwapWindow(window_);
+        renderer_.after_shown();
         if (after_first_frame_) std::exchange(after_first_frame_, nullptr)();
         pace();
     }
