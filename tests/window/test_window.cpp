@@ -931,28 +931,6 @@ TEST_F(Window, ACaptureAskedForWhileDrawingIsRefusedAndTheFrameStaysWhole) {
     EXPECT_LT(p.at(600, 640).luma(), 40.0f);
 }
 
-// The programs a first frame seldom needs are built after it; one that it does need is built
-// when it is first drawn with, so the first frame is the same as any later one.
-TEST_F(Window, TheFirstFrameDrawsWhatItsLaterFramesDraw) {
-    ASSERT_NO_FATAL_FAILURE(open());
-    demo::build(*engine);  // floating text, shaped particles, icons: each quad program
-    auto still_frame = [&] {
-        display->poll_events();
-        engine->frame(0.0);  // nothing moves
-        const Picture p = picture();
-        display->present();
-        return p;
-    };
-    const Picture first = still_frame();
-    for (int i = 0; i < 4; ++i)
-        still_frame();
-    const Picture later = still_frame();
-    int differ = 0;
-    for (std::size_t i = 0; i < first.rgba.size(); ++i)
-        differ += first.rgba[i] != later.rgba[i];
-    EXPECT_EQ(differ, 0);
-}
-
 // Round plates are drawn in pieces (the soft edge, the plain inside; a button with its shadow
 // in the same pieces): whole, with no seam and no pixel drawn twice.
 TEST_F(Window, RoundPlatesAreWholeAndEvenAcrossTheirPieces) {

@@ -99,29 +99,23 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
         {&model_clear_.id, model.vertex, model.fragment, "", "model"},
         {&backdrop_program_, shaders::kBackgroundVertex, looks_->backdrop_program.fragment, "",
          "backdrop"},
+        {&sprite_programs_[kSpriteLight].id, shaders::kSpriteVertex, shaders::kSpriteFragment,
+         "#define SPRITE_LIGHT 1\n", "sprite"},
+        {&sprite_programs_[kSpriteGlyph].id, shaders::kSpriteVertex, shaders::kSpriteFragment,
+         "#define SPRITE_GLYPH 1\n", "sprite"},
+        {&sprite_programs_[kSpriteShapes].id, shaders::kSpriteVertex, shaders::kSpriteFragment, "",
+         "sprite"},
+        {&ui_programs_[kUiGlyphs].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_GLYPH 1\n", "ui"},
+        {&ui_programs_[kUiFill].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_FILL 1\n", "ui"},
+        {&ui_programs_[kUiEdge].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_EDGE 1\n", "ui"},
+        {&ui_programs_[kUiShadowedEdge].id, shaders::kUiVertex, shaders::kUiFragment,
+         "#define UI_EDGE 1\n#define UI_SHADOW 1\n", "ui"},
+        {&ui_programs_[kUiShapes].id, shaders::kUiVertex, shaders::kUiFragment, "", "ui"},
         {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "", "copy"},
     };
-    // The quads' programs. The ones a first frame seldom draws (3D text, the drawn shapes of
-    // particles and icons) are built in the frames after it, one a frame, or when first drawn.
-    const QuadProgram sprite = {0, -1, -1, shaders::kSpriteVertex, shaders::kSpriteFragment, "",
-                                "u_view_proj", "sprite"};
-    const QuadProgram ui = {0, -1, -1, shaders::kUiVertex, shaders::kUiFragment, "", "u_screen",
-                            "ui"};
-    auto variant = [](QuadProgram p, const char* defines, bool later) {
-        p.defines = defines;
-        p.waiting = later;
-        return p;
-    };
-    sprite_programs_[kSpriteLight] = variant(sprite, "#define SPRITE_LIGHT 1\n", false);
-    sprite_programs_[kSpriteGlyph] = variant(sprite, "#define SPRITE_GLYPH 1\n", true);
-    sprite_programs_[kSpriteShapes] = variant(sprite, "", true);
-    ui_programs_[kUiGlyphs] = variant(ui, "#define UI_GLYPH 1\n", false);
-    ui_programs_[kUiFill] = variant(ui, "#define UI_FILL 1\n", false);
-    ui_programs_[kUiEdge] = variant(ui, "#define UI_EDGE 1\n", false);
-    ui_programs_[kUiShadowedEdge] = variant(ui, "#define UI_EDGE 1\n#define UI_SHADOW 1\n", false);
-    ui_programs_[kUiShapes] = variant(ui, "", true);
-    for (QuadProgram* p : quad_programs())
-        if (!p->waiting && !build_quad_program(*p, error)) return false;
     for (const Build& b : builds) {
         if (!b.vs || !b.fs) continue;  // a look library without that program
         std::string e;
@@ -144,6 +138,10 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
         auto bu = [&](const char* n) { return u(backdrop_program_, n); };
         backdrop_u_ = {bu("u_colour"), bu("u_mood"), bu("u_time"), bu("u_aspect")};
     }
+    for (QuadProgram& p : sprite_programs_)
+        p = {p.id, u(p.id, "u_view_proj"), u(p.id, "u_atlas")};
+    for (QuadProgram& p : ui_programs_)
+        p = {p.id, u(p.id, "u_screen"), u(p.id, "u_atlas")};
     copy_texture_ = u(copy_program_, "u_texture");
     copy_dither_ = u(copy_program_, "u_dither");
     copy_flip_ = u(copy_program_, "u_flip");
@@ -200,65 +198,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     if (!atlas_.open(font, error)) return false;
     overlay_.set_font(font.path, font.index);
     ready_ = true;
-    release_compiler_when_built();
     return true;
-}
-
-std::array<FrameRenderer::QuadProgram*, FrameRenderer::kQuadPrograms> FrameRenderer::quad_programs() {
-    std::array<QuadProgram*, kQuadPrograms> all{};
-    std::size_t n = 0;
-    for (QuadProgram& p : sprite_programs_)
-        all[n++] = &p;
-    for (QuadProgram& p : ui_programs_)
-        all[n++] = &p;
-    return all;
-}
-
-bool FrameRenderer::build_quad_program(QuadProgram& p, std::string& error) {
-    p.waiting = false;
-    if (!p.vertex || !p.fragment) return true;
-    std::string e;
-    p.id = gl::build_program(p.vertex, (std::string(p.defines) + p.fragment).c_str(), e);
-    if (!p.id) {
-        error = std::string("the ") + p.name + " shader does not build: " + e;
-        return false;
-    }
-    p.transform = glGetUniformLocation(p.id, p.transform_name);
-    p.atlas = glGetUniformLocation(p.id, "u_atlas");
-    return true;
-}
-
-const FrameRenderer::QuadProgram& FrameRenderer::built(QuadProgram& p) {
-    if (p.waiting) {
-        std::string error;
-        // The same sources built at start on this driver; if one fails now its quads are not
-        // drawn, and the log says why.
-        if (!build_quad_program(p, error) && log_) log_->write("renderer: " + error);
-    }
-    return p;
-}
-
-void FrameRenderer::after_shown() {
-    // The first frame is shown as soon as it can be; after each later one, in the time before
-    // the next, one step of what the first did not need: a program built, then the compiler
-    // released.
-    if (!frame_drawn_ || frames_shown_++ == 0) return;
-    for (QuadProgram* p : quad_programs())
-        if (p->waiting) {
-            built(*p);
-            return;
-        }
-    release_compiler_when_built();
-}
-
-void FrameRenderer::release_compiler_when_built() {
-    if (compiler_released_) return;
-    for (QuadProgram* p : quad_programs())
-        if (p->waiting) return;
-    // Every program is built: the compiler's own tables (its built-in functions alone are
-    // several MB in Mesa) can go; a later compile, if any, makes them again.
-    glReleaseShaderCompiler();
-    compiler_released_ = true;
 }
 
 void FrameRenderer::shutdown() {
@@ -289,8 +229,6 @@ void FrameRenderer::shutdown() {
     destroy_target(background_);
     destroy_target(backdrop_picture_);
     ready_ = false;
-    compiler_released_ = false;
-    frames_shown_ = 0;
     frame_drawn_ = false;
 }
 
@@ -962,8 +900,7 @@ void FrameRenderer::flush_sprites(const Mat4& view_proj) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     draw_quad_runs(sprite_geo_, sprite_vertices_.data(), sizeof(SpriteVertex), queued_,
                    [&](int p) {
-                       const QuadProgram& program =
-                           built(sprite_programs_[static_cast<std::size_t>(p)]);
+                       const QuadProgram& program = sprite_programs_[static_cast<std::size_t>(p)];
                        glUseProgram(program.id);
                        glUniformMatrix4fv(program.transform, 1, GL_FALSE, &view_proj[0][0]);
                        glUniform1i(program.atlas, 0);

@@ -78,9 +78,6 @@ public:
                     const OverlayInput& overlay_input);
     // The busy indicator over the frame just drawn, which the caller then swaps to the screen.
     void show(bool busy, float seconds);
-    // Called once the frame is on the screen: from the second frame on, builds one program the
-    // first frame did not need, or once every one is built, releases the shader compiler.
-    void after_shown();
     // The frame at the logical screen's size, RGBA, top row first, opaque: read from the back
     // buffer while it still holds the frame (before show), else drawn again from the engine.
     // False, and nothing drawn, when asked from within a frame's drawing (an overlay drawer).
@@ -282,30 +279,15 @@ private:
     };
     ModelProgram model_opaque_, model_clear_;
     // The sprites' and the interface's programs, one for each kind of quad (shaders.h), with
-    // their two uniforms: the view's transform (sprites) or the screen's size, and the atlas;
-    // and what they are built from, for those built after the first frame (`waiting`).
+    // their two uniforms: the view's transform (sprites) or the screen's size, and the atlas.
     enum SpriteProgram { kSpriteLight, kSpriteGlyph, kSpriteShapes, kSpritePrograms };
     enum UiProgram { kUiGlyphs, kUiFill, kUiEdge, kUiShadowedEdge, kUiShapes, kUiPrograms };
     struct QuadProgram {
         GLuint id = 0;
         GLint transform = -1, atlas = -1;
-        const char* vertex = nullptr;
-        const char* fragment = nullptr;
-        const char* defines = "";  // put before the fragment source: which build of it
-        const char* transform_name = nullptr;
-        const char* name = "";
-        bool waiting = false;  // not built yet
     };
     std::array<QuadProgram, kSpritePrograms> sprite_programs_;
     std::array<QuadProgram, kUiPrograms> ui_programs_;
-    static constexpr std::size_t kQuadPrograms = std::size_t{kSpritePrograms} + kUiPrograms;
-    std::array<QuadProgram*, kQuadPrograms> quad_programs();
-    bool build_quad_program(QuadProgram& p, std::string& error);
-    // `p`, built first if it is still waiting.
-    const QuadProgram& built(QuadProgram& p);
-    void release_compiler_when_built();
-    bool compiler_released_ = false;
-    int frames_shown_ = 0;
     GLuint backdrop_program_ = 0, copy_program_ = 0;
     GLint copy_texture_ = -1;
     GLint copy_dither_ = -1, copy_flip_ = -1, copy_height_ = -1;

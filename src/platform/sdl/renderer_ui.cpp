@@ -173,7 +173,7 @@ void FrameRenderer::flush_ui() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
     draw_quad_runs(ui_geo_, ui_vertices_.data(), sizeof(UiVertex), queued_, [&](int p) {
-        const QuadProgram& program = built(ui_programs_[static_cast<std::size_t>(p)]);
+        const QuadProgram& program = ui_programs_[static_cast<std::size_t>(p)];
         glUseProgram(program.id);
         glUniform2f(program.transform, kScreenWidth, kScreenHeight);
         glUniform1i(program.atlas, 0);

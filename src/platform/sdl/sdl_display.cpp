@@ -60,7 +60,6 @@ public:
     void present() override {
         renderer_.show(busy_, static_cast<float>(SDL_GetTicks()) / 1000.0f);
         SDL_GL_SwapWindow(window_);
-        renderer_.after_shown();
         if (after_first_frame_) std::exchange(after_first_frame_, nullptr)();
         pace();
     }
@@ -230,7 +229,11 @@ bool SdlDisplay::open(std::string& error) {
         error = font_note;
         return false;
     }
-    return renderer_.init(font, options_.looks, error);
+    if (!renderer_.init(font, options_.looks, error)) return false;
+    // Every program is built: the compiler's own tables (its built-in functions alone are
+    // several MB in Mesa) can go; a later compile, if any, makes them again.
+    glReleaseShaderCompiler();
+    return true;
 }
 
 Vec2 SdlDisplay::to_logical(float wx, float wy) const {
