@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/device.h"
+
 namespace nl {
 
 // ---------------------------------------------------------------------------------------------
@@ -156,7 +158,7 @@ void remember_font(const std::string& folder, const std::string& file, const Fon
     if (!f.game_font || f.path.find('\n') != std::string::npos ||
         f.family.find('\n') != std::string::npos || !file_stamp(f.path, size, changed))
         return;
-    ::mkdir(folder.c_str(), 0755);
+    if (!make_dirs(folder)) return;  // the whole path, private, as the music's cache makes it
     std::ostringstream note;
     note << kFontNoteHeader << '\n' << f.path << '\n' << f.family << '\n'
          << f.index << ' ' << size << ' ' << changed << '\n';
