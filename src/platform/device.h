@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -118,6 +119,15 @@ bool make_dirs(const std::string& path);
 bool file_exists(const std::string& path);
 // Length in bytes, or -1 when the file does not exist.
 std::int64_t file_length(const std::string& path);
+// Makes `parts`, one after another, the whole of `file` (mode 0600), or leaves what was there:
+// they are written beside it as "FILE.PID.tmp" and renamed into place. False with the reason
+// when that fails; no temporary is left.
+struct FilePart {
+    const void* data;
+    std::size_t size;
+};
+bool replace_file(const std::string& file, std::initializer_list<FilePart> parts,
+                  std::string& why);
 
 // One instance per data folder: an exclusive lock on a file in it, held for as long as this
 // object lives and released by the system however the process ends.

@@ -28,6 +28,47 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+namespace {
+
+bool write_all(int fd, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        const ssize_t put_n = ::write(fd, p, n);
+        if (put_n < 0 && errno == EINTR) continue;
+        if (put_n <= 0) return false;
+        p += put_n;
+        n -= static_cast<std::size_t>(put_n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& file, std::initializer_list<FilePart> parts,
+                  std::string& why) {
+    const std::string temporary = file + "." + std::to_string(::getpid()) + ".tmp";
+    ::unlink(temporary.c_str());  // left by an earlier process of the same number
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = "cannot write " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    for (const FilePart& part : parts)
+        ok = ok && write_all(fd, part.data, part.size);
+    if (!ok) why = "cannot write " + temporary + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = "cannot write " + temporary + ": " + std::strerror(errno);
+    }
+    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ok = false;
+        why = "cannot put " + file + " in place: " + std::strerror(errno);
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
 std::int64_t file_length(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

@@ -121,18 +121,6 @@ bool read_all(int fd, void* out, std::size_t n, std::uint64_t offset) {
     return true;
 }
 
-bool write_all(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (n > 0) {
-        const ssize_t put_n = ::write(fd, p, n);
-        if (put_n < 0 && errno == EINTR) continue;
-        if (put_n <= 0) return false;
-        p += put_n;
-        n -= static_cast<std::size_t>(put_n);
-    }
-    return true;
-}
-
 std::string error_text() {
     return std::strerror(errno);
 }
@@ -262,15 +250,7 @@ bool MusicCache::store(const PieceKey& key, const std::int16_t* samples, std::st
         why = "cannot make the cache folder " + folder_ + ": " + error_text();
         return false;
     }
-    const std::string file = path(key);
-    const std::string temporary = file + "." + std::to_string(::getpid()) + ".tmp";
     remove_orphans(folder_, key.name + ".pcm");
-    ::unlink(temporary.c_str());  // left by an earlier process of the same number
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = "cannot write in " + folder_ + ": " + error_text();
-        return false;
-    }
     Header h;
     h.version = kFormatVersion;
     h.byte_order = kByteOrder;
@@ -282,19 +262,10 @@ bool MusicCache::store(const PieceKey& key, const std::int16_t* samples, std::st
     h.checksum = checksum_of(samples, key.samples);
     h.name = key.name;
     const auto header = encode(h);
-    bool ok = write_all(fd, header.data(), header.size()) &&
-              write_all(fd, samples, key.samples * sizeof(std::int16_t));
-    if (!ok) why = "cannot write " + temporary + ": " + error_text();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = "cannot write " + temporary + ": " + error_text();
-    }
-    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ok = false;
-        why = "cannot put " + file + " in place: " + error_text();
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return replace_file(path(key),
+                        {{header.data(), header.size()},
+                         {samples, key.samples * sizeof(std::int16_t)}},
+                        why);
 }
 
 // --- the read-ahead

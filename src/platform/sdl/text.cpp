@@ -5,10 +5,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -151,8 +149,8 @@ FontChoice remembered_font(const std::string& file) {
     return f;
 }
 
-// Notes the game's font in `file` for the next run, whole or not at all (written aside, then
-// renamed); a folder that cannot be written only means the font is looked up again.
+// Notes the game's font in `file` for the next run, whole or not at all; a folder that cannot
+// be written only means the font is looked up again.
 void remember_font(const std::string& folder, const std::string& file, const FontChoice& f) {
     long long size = 0, changed = 0;
     if (!f.game_font || f.path.find('\n') != std::string::npos ||
@@ -163,12 +161,8 @@ void remember_font(const std::string& folder, const std::string& file, const Fon
     note << kFontNoteHeader << '\n' << f.path << '\n' << f.family << '\n'
          << f.index << ' ' << size << ' ' << changed << '\n';
     const std::string text = note.str();
-    const std::string part = file + ".part" + std::to_string(::getpid());
-    std::FILE* out = std::fopen(part.c_str(), "wb");
-    if (!out) return;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written || std::rename(part.c_str(), file.c_str()) != 0)
-        std::remove(part.c_str());
+    std::string why;
+    replace_file(file, {{text.data(), text.size()}}, why);
 }
 
 }  // namespace
