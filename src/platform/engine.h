@@ -244,6 +244,8 @@ public:
 
     bool started() const { return started_; }
     bool created() const { return created_; }
+    // Started, on an object that is active and not going away: what a frame shows.
+    bool active() const;
 
 private:
     friend class Engine;
@@ -519,9 +521,6 @@ public:
     bool quitting() const { return quitting_; }
     // Destroys every object, persistent ones included (end of the app).
     void shutdown();
-
-    // Calls `fn` for each object that is active, in creation order, skipping ones that go away.
-    void for_each_active_component(const std::function<void(Component&)>& fn);
 
 private:
     friend class Object;

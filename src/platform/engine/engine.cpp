@@ -196,6 +196,10 @@ void Object::refresh_runs() {
     for (const auto& c : components_) engine_.set_runs(*c, live && c->started_);
 }
 
+bool Component::active() const {
+    return started_ && !object_->destroying() && object_->active_in_hierarchy();
+}
+
 void Object::set_last_sibling() {
     if (!parent_) return;
     auto& sib = parent_->children_;
@@ -518,16 +522,6 @@ void Engine::flush_wake_queue() {
         q.erase(std::unique(q.begin(), q.end()), q.end());
         for (Object* o : q)
             if (o->active_in_hierarchy_ && !o->destroying_) create_pending(*o);
-    }
-}
-
-void Engine::for_each_active_component(const std::function<void(Component&)>& fn) {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        Object& o = *c->object_;
-        if (!c->started_ || o.destroying_ || !o.active_in_hierarchy_) continue;
-        fn(*c);
     }
 }
 

@@ -408,23 +408,19 @@ void FrameRenderer::gather(Engine& engine, Scene& scene) {
             if (auto* o = dynamic_cast<OverlayDrawer*>(c)) d.overlay.push_back({c, o});
         }
     }
-    auto active = [](const Component& c) {
-        const Object& o = c.object();
-        return c.started() && !o.destroying() && o.active_in_hierarchy();
-    };
     for (Model* m : d.models)
-        if (active(*m) && m->visible && !in_model_view(m->object())) scene.models.push_back(m);
+        if (m->active() && m->visible && !in_model_view(m->object())) scene.models.push_back(m);
     for (ParticleSystem* p : d.particles)
-        if (active(*p) && !p->particles().empty()) scene.particles.push_back(p);
+        if (p->active() && !p->particles().empty()) scene.particles.push_back(p);
     for (Text3D* t : d.texts)
-        if (active(*t) && !t->text.empty() && t->color.a > 0.0f) scene.texts.push_back(t);
+        if (t->active() && !t->text.empty() && t->color.a > 0.0f) scene.texts.push_back(t);
     for (Camera* c : d.cameras)
-        if (active(*c) && c->main) {
+        if (c->active() && c->main) {
             scene.camera = c;
             break;
         }
     for (const auto& [c, o] : d.overlay)
-        if (active(*c)) scene.overlay.push_back(o);
+        if (c->active()) scene.overlay.push_back(o);
 }
 
 void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, int drawable_w, int drawable_h,
