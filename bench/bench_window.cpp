@@ -14,6 +14,7 @@
 // rasteriser threads too), which a busy machine disturbs less than the time on the clock.
 //
 //   bench_window [frames per round] [rounds]        (defaults: 300, 5)
+//   bench_window start [rounds]                      the start figures alone (default: 5)
 // The frame figures' tank plays from a cache folder filled before them.
 #include <SDL.h>
 
@@ -248,7 +249,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "start") == 0) return run_start();
         return run_tank(frames);
     }
-    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const bool start_only = argc > 1 && std::strcmp(argv[1], "start") == 0;
+    const int frames = argc > 1 && !start_only ? std::max(10, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string self = bench::self_path();
 
@@ -264,6 +266,11 @@ int main(int argc, char** argv) {
     }
     const char* gl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     std::printf("window %dx%d%s\n", kWidth, kHeight, gl ? ", software GL" : "");
+    if (start_only) {
+        const bool ok = start_figures(self, rounds);
+        SDL_Quit();
+        return ok ? 0 : 1;
+    }
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("bench_window_cache_" + std::to_string(getpid()));
     bool ok = memory_figures(self, base, rounds);
