@@ -2,9 +2,6 @@
 // logical portrait screen letterboxed into it, mouse and touch as the one pointer, keyboard and
 // IME text for the focused text input, F11 for fullscreen and F3 for the frame figures.
 #include <SDL.h>
-#include <dlfcn.h>
-#include <glob.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +9,6 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/effects.h"
 #include "platform/screen.h"
+#include "platform/sdl/gl_driver.h"
 #include "platform/sdl/gl_util.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/text.h"
@@ -29,57 +26,6 @@
 namespace nl {
 
 namespace {
-
-// Mesa's "1", "true", "yes" (and their short forms) turn a switch on.
-bool switched_on(const char* value) {
-    if (!value) return false;
-    const std::string v = value;
-    return v == "1" || v == "y" || v == "yes" || v == "t" || v == "true";
-}
-
-// The file of Mesa's driver when it is known before the window opens: the one named by
-// MESA_LOADER_DRIVER_OVERRIDE, else the software renderer where it will draw in software
-// (asked for, or no graphics device to render with). Empty when the driver is a device's own.
-std::string known_gl_driver_file() {
-    std::string name;
-    if (const char* named = std::getenv("MESA_LOADER_DRIVER_OVERRIDE"); named && *named) {
-        name = named;
-    } else {
-        glob_t nodes{};
-        const bool device = glob("/dev/dri/renderD*", 0, nullptr, &nodes) == 0 && nodes.gl_pathc > 0;
-        globfree(&nodes);
-        if (device && !switched_on(std::getenv("LIBGL_ALWAYS_SOFTWARE"))) return {};
-        name = "swrast";
-    }
-    if (name.find('/') != std::string::npos) return {};
-    // Where Mesa looks: LIBGL_DRIVERS_PATH, then the folders distributions put it in.
-    std::vector<std::string> folders;
-    if (const char* path = std::getenv("LIBGL_DRIVERS_PATH")) {
-        std::stringstream list(path);
-        for (std::string f; std::getline(list, f, ':');)
-            if (!f.empty()) folders.push_back(f);
-    }
-#ifdef NERILUNE_MULTIARCH
-    folders.push_back("/usr/lib/" NERILUNE_MULTIARCH "/dri");
-#endif
-    folders.insert(folders.end(), {"/usr/lib64/dri", "/usr/lib/dri"});
-    for (const std::string& f : folders) {
-        const std::string file = f + "/" + name + "_dri.so";
-        if (access(file.c_str(), R_OK) == 0) return file;
-    }
-    return {};
-}
-
-// Loading and linking Mesa's driver (and LLVM behind its software renderer, well over 100 MB of
-// code) is half of what opening a window with a context costs. Loaded on a thread while SDL
-// connects to the display, it is already there when the context loads it. It stays loaded:
-// the context uses it for as long as the game runs.
-std::future<void> load_gl_driver_aside() {
-    return std::async(std::launch::async, [] {
-        const std::string file = known_gl_driver_file();
-        if (!file.empty()) dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    });
-}
 
 class SdlDisplay final : public Display {
 public:
