@@ -17,26 +17,54 @@ std::string data_path(const std::string& data_dir, const std::string& name) {
     return data_dir + "/" + name;
 }
 
+// The store file as it opens on a thread: every question waits for it first. Nothing asks
+// before the first scene loads, so the file opens (a few milliseconds, more on a first run that
+// creates it) while the sound and the window start.
+class AppContext::OpeningStore final : public Prefs {
+public:
+    explicit OpeningStore(std::future<std::unique_ptr<Prefs>> opening)
+        : opening_(std::move(opening)) {}
+
+    Prefs& store() const {
+        if (!store_) store_ = opening_.get();
+        return *store_;
+    }
+
+    std::int32_t get_int(std::string_view key) const override { return store().get_int(key); }
+    void set_int(std::string_view key, std::int32_t value) override {
+        store().set_int(key, value);
+    }
+    std::string get_text(std::string_view key) const override { return store().get_text(key); }
+    void set_text(std::string_view key, std::string_view value) override {
+        store().set_text(key, value);
+    }
+    bool has(std::string_view key) const override { return store().has(key); }
+    std::vector<Entry> entries() const override { return store().entries(); }
+    void commit() override { store().commit(); }
+    SaveState save_state() const override { return store().save_state(); }
+
+private:
+    mutable std::future<std::unique_ptr<Prefs>> opening_;
+    mutable std::unique_ptr<Prefs> store_;
+};
+
 AppContext::AppContext(const AppSetup& setup, GameHooks hooks)
     : hooks_(std::move(hooks)), open_display_(setup.open_display), device_(setup.device) {
-    // The store file opens on a thread while the sound starts, each a few milliseconds.
     store_ = setup.store;
-    std::future<std::unique_ptr<Prefs>> opening;
-    if (!store_)
-        opening = std::async(std::launch::async | std::launch::deferred,
-                             [path = data_path(device_.data_dir, kStoreFileName),
-                              log = device_.log, aside = &moved_aside_] {
-                                 return open_sqlite_prefs(path, *log, aside);
-                             });
+    if (!store_) {
+        auto opening = std::make_unique<OpeningStore>(
+            std::async(std::launch::async | std::launch::deferred,
+                       [path = data_path(device_.data_dir, kStoreFileName), log = device_.log,
+                        aside = &moved_aside_] { return open_sqlite_prefs(path, *log, aside); }));
+        opening_ = opening.get();
+        own_store_ = std::move(opening);
+        store_ = own_store_.get();
+    }
     audio_ = setup.make_audio ? setup.make_audio() : nullptr;
     // No sound device: the clips still last as long as they would with one.
     if (!audio_) audio_ = std::make_unique<SilentAudio>();
     if (hooks_.register_clips) hooks_.register_clips(*audio_);
     device_.audio = audio_.get();
-    if (opening.valid()) {
-        own_store_ = opening.get();
-        store_ = own_store_.get();
-    }
     engine_ = std::make_unique<Engine>(*store_, device_);
     engine_->random().reseed(setup.seed);
     ads::SimulatedSettings ad_settings = setup.ads;
@@ -103,13 +131,18 @@ bool AppContext::open_window(const DisplayOptions& options, std::string& error) 
     return true;
 }
 
+const std::string& AppContext::store_moved_aside_to() const {
+    if (opening_) opening_->store();  // written by the opening
+    return moved_aside_;
+}
+
 void AppContext::start() {
     if (started_) return;
     started_ = true;
     if (!display_) audio_->clips_registered();  // no frame to wait for
     if (hooks_.register_scenes) hooks_.register_scenes(*engine_);
     engine_->load_scene_now(engine_->first_scene());
-    if (!moved_aside_.empty())
+    if (!store_moved_aside_to().empty())
         show_save_notice(*engine_, moved_aside_,
                          hooks_.display_japanese && hooks_.display_japanese(device_));
     watch_saving(*engine_, [this] {

@@ -60,7 +60,8 @@ inline constexpr const char* kLogFileName = "nerilune.log";
 class AppContext {
 public:
     // Opens the store in the data folder (which must exist) unless the setup brings one, and
-    // builds the engine; the game does not start until start().
+    // builds the engine; the game does not start until start(). The file opens on a thread
+    // while the sound and the window start; the first use of the store waits for it.
     AppContext(const AppSetup& setup, GameHooks hooks);
     // Ends as if the process were killed between two frames: no on_app_quit; what the frames
     // wrote is in the store already (each frame commits its writes).
@@ -84,14 +85,17 @@ public:
     FieldTable fields();
     bool started() const { return started_; }
     // Where an unreadable store was moved aside at open, or empty.
-    const std::string& store_moved_aside_to() const { return moved_aside_; }
+    const std::string& store_moved_aside_to() const;
 
 private:
+    class OpeningStore;
+
     GameHooks hooks_;
     DisplayOpener open_display_;
     Device device_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<Prefs> own_store_;
+    OpeningStore* opening_ = nullptr;  // own_store_, while it may still be opening
     Prefs* store_ = nullptr;
     std::string moved_aside_;
     std::unique_ptr<Engine> engine_;
