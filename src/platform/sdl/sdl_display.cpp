@@ -150,13 +150,19 @@ bool SdlDisplay::open(std::string& error) {
     }
     // SDL starts with text input on; it is only wanted while a field has the focus.
     SDL_StopTextInput();
-    // The font is looked up while the window and its context open: fontconfig reads its whole
-    // configuration and cache first, several milliseconds that the first frame need not wait.
+    // The font is looked up and opened while the window and its context open: fontconfig
+    // reads its whole configuration and cache first, and a face with Japanese glyphs takes a
+    // while to open, milliseconds that the first frame need not wait. Nothing else touches the
+    // atlas until the font is got; should it not open here, the renderer's start says why.
     std::string font_note;
     std::future<FontChoice> font_found =
         std::async(std::launch::async | std::launch::deferred,
-                   [path = options_.font_path, cache = options_.cache_dir, &font_note] {
-                       return find_japanese_font(path, cache, font_note);
+                   [path = options_.font_path, cache = options_.cache_dir, &font_note,
+                    &atlas = renderer_.atlas()] {
+                       FontChoice f = find_japanese_font(path, cache, font_note);
+                       std::string ignored;
+                       if (!f.path.empty()) atlas.open_face(f, ignored);
+                       return f;
                    });
 
     int w = options_.width, h = options_.height;

@@ -289,14 +289,17 @@ GlyphAtlas::~GlyphAtlas() {
     close();
 }
 
-bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
+bool GlyphAtlas::open_face(const FontChoice& font, std::string& error) {
+    if (font_) return true;
     // SDL_ttf counts its starts: each atlas starts it and stops it once, so that closing one
     // atlas leaves the font engine to the others.
-    if (TTF_Init() != 0) {
-        error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
-        return false;
+    if (!ttf_inited_) {
+        if (TTF_Init() != 0) {
+            error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
+            return false;
+        }
+        ttf_inited_ = true;
     }
-    ttf_inited_ = true;
     font_ = TTF_OpenFontIndex(font.path.c_str(), 32, font.index);
     if (!font_) {
         error = "cannot open the font " + font.path + ": " + TTF_GetError();
@@ -304,6 +307,11 @@ bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
     }
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
     fixed_latin_ = fixed_width_latin(font_);
+    return true;
+}
+
+bool GlyphAtlas::open(const FontChoice& font, std::string& error) {
+    if (!open_face(font, error)) return false;
     glGenTextures(1, &texture_);
     allocate(kStartSize);
     return true;

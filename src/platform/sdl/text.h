@@ -79,6 +79,9 @@ public:
 
     // Opens the font and makes the texture (GL context current); false with `error` on failure.
     bool open(const FontChoice& font, std::string& error);
+    // Opens only the font, as open() does (which then finds it open): no GL, so it may run on
+    // another thread while nothing else uses this atlas or SDL_ttf.
+    bool open_face(const FontChoice& font, std::string& error);
     void close();
 
     // Lays out `text` at a raster size of `px` pixels, wrapping lines wider than `max_width`
