@@ -51,7 +51,8 @@ TEST_F(GlDriverFolders, TheFileMesaWillLoadOrNone) {
     const std::string one = folder("one"), apart = folder("apart"), none = folder("none");
     const std::vector<Case> cases = {
         {"software asked for", {"", true, true, false, {one}}, file("one", "swrast")},
-        {"software asked for, a vendor's GL too", {"", true, true, true, {apart}},
+        {"software asked for, a vendor's GL too",
+         {"", true, true, true, {apart}},
          file("apart", "swrast")},
         {"no device: software", {"", false, false, false, {apart}}, file("apart", "swrast")},
         {"a device, its own driver file", {"", false, true, false, {apart}}, ""},
@@ -61,7 +62,8 @@ TEST_F(GlDriverFolders, TheFileMesaWillLoadOrNone) {
         {"a driver named", {"iris", false, true, false, {apart}}, file("apart", "iris")},
         {"a driver named that is not there", {"zink", false, true, false, {one}}, ""},
         {"a name that is a path", {"../one/swrast", false, false, false, {apart}}, ""},
-        {"the first folder that has it", {"", true, false, false, {none, apart, one}},
+        {"the first folder that has it",
+         {"", true, false, false, {none, apart, one}},
          file("apart", "swrast")},
         {"no software renderer installed", {"", true, false, false, {none}}, ""},
     };
@@ -76,12 +78,14 @@ TEST(GlDriver, SettingReadsMesasEnvironment) {
         std::optional<std::string> value;
     };
     std::vector<Saved> saved;
-    for (const char* n : {"LIBGL_ALWAYS_SOFTWARE", "LIBGL_DRIVERS_PATH", "MESA_LOADER_DRIVER_OVERRIDE"}) {
+    for (const char* n :
+         {"LIBGL_ALWAYS_SOFTWARE", "LIBGL_DRIVERS_PATH", "MESA_LOADER_DRIVER_OVERRIDE"}) {
         const char* v = std::getenv(n);
         saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
     }
-    for (const auto& [value, on] : std::vector<std::pair<const char*, bool>>{
-             {"1", true}, {"true", true}, {"yes", true}, {"0", false}, {"false", false}, {"", false}}) {
+    const std::vector<std::pair<const char*, bool>> switches = {
+        {"1", true}, {"true", true}, {"yes", true}, {"0", false}, {"false", false}, {"", false}};
+    for (const auto& [value, on] : switches) {
         setenv("LIBGL_ALWAYS_SOFTWARE", value, 1);
         EXPECT_EQ(gl_driver_setting_here().software, on) << '"' << value << '"';
     }

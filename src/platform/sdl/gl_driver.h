@@ -11,10 +11,10 @@ namespace nl {
 
 // What decides which driver library Mesa will load for the window.
 struct GlDriverSetting {
-    std::string named;             // MESA_LOADER_DRIVER_OVERRIDE: a driver by name
-    bool software = false;         // LIBGL_ALWAYS_SOFTWARE: the software renderer
-    bool render_node = false;      // a graphics device to render with (/dev/dri/renderD*)
-    bool vendor_gl = false;        // NVIDIA's own driver, with its own GL, is loaded
+    std::string named;                 // MESA_LOADER_DRIVER_OVERRIDE: a driver by name
+    bool software = false;             // LIBGL_ALWAYS_SOFTWARE: the software renderer
+    bool render_node = false;          // a graphics device to render with (/dev/dri/renderD*)
+    bool vendor_gl = false;            // NVIDIA's own driver, with its own GL, is loaded
     std::vector<std::string> folders;  // where Mesa looks for drivers, in its order
 };
 
