@@ -234,6 +234,18 @@ bool start_figures(const std::string& self, int rounds) {
     std::printf("  ratio start game / empty: first run %.2f, returning %.2f\n",
                 bench::median(first.start_ms) / bench::median(empty.start_ms),
                 bench::median(returning.start_ms) / bench::median(empty.start_ms));
+    // Each round's sides ran one after the other: their ratio is the least disturbed by a
+    // machine whose load changes during the run.
+    std::vector<double> first_ratio, returning_ratio;
+    for (std::size_t r = 0; r < empty.start_ms.size(); ++r) {
+        first_ratio.push_back(first.start_ms[r] / empty.start_ms[r]);
+        returning_ratio.push_back(returning.start_ms[r] / empty.start_ms[r]);
+    }
+    std::printf("  each round's ratio, median (lowest-highest): first run %.2f (%.2f-%.2f), "
+                "returning %.2f (%.2f-%.2f)\n",
+                bench::median(first_ratio), bench::percentile(first_ratio, 0.0),
+                bench::percentile(first_ratio, 1.0), bench::median(returning_ratio),
+                bench::percentile(returning_ratio, 0.0), bench::percentile(returning_ratio, 1.0));
     std::printf("  ratio peak resident memory, returning start / empty: %.2f\n",
                 bench::median(returning.peak_mb) / bench::median(empty.peak_mb));
     return true;
