@@ -178,6 +178,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     GLint max_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     samples_ = software ? 0 : std::min(4, static_cast<int>(max_samples));
+    flush_midway_ = software;
     if (const char* forced = std::getenv("NERILUNE_MSAA"))
         samples_ = std::clamp(std::atoi(forced), 0, static_cast<int>(max_samples));
     // The frame is drawn straight into the window when it has a depth buffer to draw with.
@@ -798,8 +799,22 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
         if (it.gpu->total > it.gpu->opaque) order.push_back(&it);
     std::sort(order.begin(), order.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
+    // A software rasterizer starts on what it has been handed only at a flush, and the frame's
+    // swap is the first: this thread would set up every triangle before any is drawn. Handed
+    // the first half of a busy scene's see-through triangles, its threads draw those while this
+    // one sets up the rest.
+    std::size_t clear_indices = 0;
+    for (const DrawItem* it : order)
+        clear_indices += static_cast<std::size_t>(it->gpu->total - it->gpu->opaque);
+    bool handed = !flush_midway_ || clear_indices < kMidwayFlushIndices;
+    std::size_t submitted = 0;
     use(model_clear_);
     for (const DrawItem* it : order) {
+        if (!handed && submitted * 2 >= clear_indices) {
+            glFlush();
+            handed = true;
+        }
+        submitted += static_cast<std::size_t>(it->gpu->total - it->gpu->opaque);
         set_object(*it);
         const GLsizei count = it->gpu->total - it->gpu->opaque - it->gpu->late;
         const GLsizei shell = it->gpu->shell;

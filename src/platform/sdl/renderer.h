@@ -269,6 +269,10 @@ private:
     static constexpr float kBackdropRefreshSeconds = 1.0f / 20.0f;
     BackdropDrawn backdrop_drawn_;
     int samples_ = 0;
+    // A software rasterizer's threads are handed the first half of a busy frame's see-through
+    // models while the rest are set up (draw_models); a GPU is left to its own batching.
+    bool flush_midway_ = false;
+    static constexpr std::size_t kMidwayFlushIndices = 3 * 4096;
 
     // The model program's builds for opaque and for see-through parts, with their uniforms.
     struct ModelProgram {
