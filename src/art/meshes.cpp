@@ -358,27 +358,35 @@ void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colo
     }
 }
 
-// A curtain of fine threads hanging from the margin: stripes of colour and gaps around the rim.
-void add_fringe(Builder& b, const Bell& bell, int threads, float length, Vec4 colour) {
-    threads = b.steps(threads, 24);
-    const int cols = threads * 2;
+// A short fringe of fine threads hanging from the margin, drawn as one sheet of columns, each
+// a strand with a place, a strength and a length of its own: many faint, a few bright. Neither
+// spacing nor strength repeats, so where the strands crowd closer than the pixels (the sides of
+// the margin, a jellyfish seen small) they blur into a haze instead of beating against the
+// pixels into a hatched band. `columns` around the margin, half as many far.
+void add_fringe(Builder& b, const Bell& bell, int columns, float length, Vec4 colour) {
+    columns = b.steps(columns, 48);
+    // Close up the ends fade out; seen small the far model keeps them, to read as lashes.
+    const float tip = b.detail < 1.0f ? 0.4f : 0.0f;
     const std::uint32_t first = b.next();
     constexpr int kRows = 2;
     for (int i = 0; i <= kRows; ++i) {
         const float t = static_cast<float>(i) / kRows;
-        for (int j = 0; j <= cols; ++j) {
-            const float theta = kTau * static_cast<float>(j) / static_cast<float>(cols);
+        for (int j = 0; j <= columns; ++j) {
+            const int column = j % columns;  // the last column closes the ring on the first
+            const float place = static_cast<float>(j) + 0.8f * (hash01(column, 13) - 0.5f);
+            const float theta = kTau * place / static_cast<float>(columns);
             const Vec3 rim = bell.at(1.0f, theta) * 0.985f;
             const Vec3 out = glm::normalize(Vec3(rim.x, 0.0f, rim.z));
-            const float len = length * (0.75f + 0.5f * hash01(j / 2, 11));
+            const float len = length * (0.65f + 0.7f * hash01(column, 11));
             const Vec3 p = rim + Vec3(0.0f, -len * t, 0.0f) - out * (0.1f * len * t);
+            const float strength = 0.1f + 0.9f * std::pow(hash01(column, 12), 2.0f);
             Vec4 c = colour;
-            c.a *= (j % 2 == 0 ? 1.0f : 0.0f) * (1.0f - 0.6f * t);
-            b.add(vertex(p, out, c, t, static_cast<float>(j) / static_cast<float>(cols),
+            c.a *= strength * (1.0f - (1.0f - tip) * t * t);
+            b.add(vertex(p, out, c, t, place / static_cast<float>(columns),
                          part_of(Part::tentacle)));
         }
     }
-    b.grid(first, kRows, cols);
+    b.grid(first, kRows, columns);
 }
 
 // --- markings on the bell
@@ -675,7 +683,7 @@ std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
                     },
                     28, rim_r * 0.13f, look.inner);
             }
-            add_fringe(b, bell, 120, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.16f));
+            add_fringe(b, bell, 240, look.tentacle_length * look.size, rgb(0xE8F4FF, 0.16f));
             add_arms(b, look, bell, 4, 0.3f, 0.09f, rgb(0xE8F4FF, 0.2f), rgb(0xFFC8E6, 0.3f), 2.0f,
                      0.3f, 1.0f);
             // The margin's sense organs: eight small lights.
@@ -725,7 +733,7 @@ std::unique_ptr<Mesh> build_jelly(int kind, float detail) {
             break;
         case 7:
             add_flower_tentacles(b, look, bell);
-            add_fringe(b, bell, 48, 0.06f * look.size, rgb(0xE4FFF2, 0.22f));
+            add_fringe(b, bell, 96, 0.06f * look.size, rgb(0xE4FFF2, 0.22f));
             // Frilled gonads along the four canals.
             for (int i = 0; i < 4; ++i) {
                 const float a = kPi * 0.5f * static_cast<float>(i);
