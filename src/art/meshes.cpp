@@ -359,14 +359,17 @@ void add_frilled_arm(Builder& b, Vec3 root, float length, float width, Vec4 colo
 }
 
 // A short fringe of fine threads hanging from the margin, drawn as one sheet of columns, each
-// a strand with a place, a strength and a length of its own: many faint, a few bright. Neither
-// spacing nor strength repeats, so where the strands crowd closer than the pixels (the sides of
-// the margin, a jellyfish seen small) they blur into a haze instead of beating against the
-// pixels into a hatched band. `columns` around the margin, half as many far.
+// a strand with a place, a strength and a length of its own: many faint, a few bright, the
+// bright ones longer. Neither spacing nor strength repeats, so where the strands crowd closer
+// than the pixels (the sides of the margin, a jellyfish seen small) they blur into a haze
+// instead of beating against the pixels into a hatched band. `columns` around the margin, half
+// as many far.
 void add_fringe(Builder& b, const Bell& bell, int columns, float length, Vec4 colour) {
     columns = b.steps(columns, 48);
-    // Close up the ends fade out; seen small the far model keeps them, to read as lashes.
-    const float tip = b.detail < 1.0f ? 0.4f : 0.0f;
+    // Close up the strands fade out to nothing. The far model, seen small, keeps their ends and
+    // parts them more sharply, so they still read as lashes a pixel or two wide.
+    const bool far = b.detail < 1.0f;
+    const float tip = far ? 0.6f : 0.0f;
     const std::uint32_t first = b.next();
     constexpr int kRows = 2;
     for (int i = 0; i <= kRows; ++i) {
@@ -375,15 +378,16 @@ void add_fringe(Builder& b, const Bell& bell, int columns, float length, Vec4 co
             const int column = j % columns;  // the last column closes the ring on the first
             const float place = static_cast<float>(j) + 0.8f * (hash01(column, 13) - 0.5f);
             const float theta = kTau * place / static_cast<float>(columns);
+            const float bright = hash01(column, 12);
+            const float strength =
+                far ? std::min(1.0f, 1.6f * bright * bright) : 0.1f + 0.9f * bright * bright;
+            const float len = length * (0.6f + 0.4f * hash01(column, 11) + 0.4f * bright);
             const Vec3 rim = bell.at(1.0f, theta) * 0.985f;
             const Vec3 out = glm::normalize(Vec3(rim.x, 0.0f, rim.z));
-            const float len = length * (0.65f + 0.7f * hash01(column, 11));
             const Vec3 p = rim + Vec3(0.0f, -len * t, 0.0f) - out * (0.1f * len * t);
-            const float strength = 0.1f + 0.9f * std::pow(hash01(column, 12), 2.0f);
             Vec4 c = colour;
             c.a *= strength * (1.0f - (1.0f - tip) * t * t);
-            b.add(vertex(p, out, c, t, place / static_cast<float>(columns),
-                         part_of(Part::tentacle)));
+            b.add(vertex(p, out, c, t, place / static_cast<float>(columns), part_of(Part::tentacle)));
         }
     }
     b.grid(first, kRows, columns);
