@@ -376,8 +376,10 @@ void add_fringe(Builder& b, const Bell& bell, int columns, float length, Vec4 co
         const float t = static_cast<float>(i) / kRows;
         for (int j = 0; j <= columns; ++j) {
             const int column = j % columns;  // the last column closes the ring on the first
-            const float place = static_cast<float>(j) + 0.8f * (hash01(column, 13) - 0.5f);
-            const float theta = kTau * place / static_cast<float>(columns);
+            // How far around the margin, 0..1 (also the phase of the strand's sway).
+            const float around = (static_cast<float>(j) + 0.8f * (hash01(column, 13) - 0.5f)) /
+                                 static_cast<float>(columns);
+            const float theta = kTau * around;
             const float bright = hash01(column, 12);
             const float strength =
                 far ? std::min(1.0f, 1.6f * bright * bright) : 0.1f + 0.9f * bright * bright;
@@ -387,7 +389,7 @@ void add_fringe(Builder& b, const Bell& bell, int columns, float length, Vec4 co
             const Vec3 p = rim + Vec3(0.0f, -len * t, 0.0f) - out * (0.1f * len * t);
             Vec4 c = colour;
             c.a *= strength * (1.0f - (1.0f - tip) * t * t);
-            b.add(vertex(p, out, c, t, place / static_cast<float>(columns), part_of(Part::tentacle)));
+            b.add(vertex(p, out, c, t, around, part_of(Part::tentacle)));
         }
     }
     b.grid(first, kRows, columns);
