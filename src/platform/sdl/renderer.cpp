@@ -145,7 +145,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
     copy_texture_ = u(copy_program_, "u_texture");
     copy_dither_ = u(copy_program_, "u_dither");
     copy_flip_ = u(copy_program_, "u_flip");
-    copy_height_ = u(copy_program_, "u_height");
+    copy_size_ = u(copy_program_, "u_size");
 
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &quad_ibo_);
@@ -607,7 +607,7 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
         glViewport(0, 0, w, h);
         // Upside down: the rows as the window holds them.
-        copy_pass(background_.color, true, true, h);
+        copy_pass(background_.color, true, true, w, h);
         stats_.draw_calls += 2;
     }
     if (samples_ == 0 && draw_fbo_ == 0 && backdrop_picture_.layout == GL_BGRA_EXT) {
@@ -624,22 +624,22 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         // the first frame, and only a draw copies into a multisampled target.
         glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
         glViewport(viewport[0], viewport[1], w, h);
-        copy_pass(backdrop_picture_.color, false, true, h);
+        copy_pass(backdrop_picture_.color, false, true, w, h);
     }
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     ++stats_.draw_calls;
 }
 
-// The copy program over the whole viewport, `height` pixels high: `texture` scaled to it,
+// The copy program over the whole viewport, `width` by `height` pixels: `texture` scaled to it,
 // dithered when it is made larger (a copy of the same size is exact), upside down if `flip`.
-void FrameRenderer::copy_pass(GLuint texture, bool dither, bool flip, int height) {
+void FrameRenderer::copy_pass(GLuint texture, bool dither, bool flip, int width, int height) {
     glUseProgram(copy_program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(copy_texture_, 0);
     glUniform1f(copy_dither_, dither ? 1.0f : 0.0f);
     glUniform1f(copy_flip_, flip ? 1.0f : 0.0f);
-    glUniform1f(copy_height_, static_cast<float>(height));
+    glUniform2f(copy_size_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -159,7 +159,7 @@ private:
     GpuMesh* mesh_for(MeshId id);
     void gather(Engine& engine, Scene& scene);
     void draw_backdrop(const Backdrop& b, const Vec3& tint, float time);
-    void copy_pass(GLuint texture, bool dither, bool flip, int height);
+    void copy_pass(GLuint texture, bool dither, bool flip, int width, int height);
     void backdrop_pass(const Backdrop& b, const Vec3& tint, float aspect, float time);
     void ensure_quad_indices(std::size_t quads);
     // Uploads `quads.size()` quads of four vertices each (`vertices`, `vertex_size` bytes
@@ -294,7 +294,7 @@ private:
     std::array<QuadProgram, kUiPrograms> ui_programs_;
     GLuint backdrop_program_ = 0, copy_program_ = 0;
     GLint copy_texture_ = -1;
-    GLint copy_dither_ = -1, copy_flip_ = -1, copy_height_ = -1;
+    GLint copy_dither_ = -1, copy_flip_ = -1, copy_size_ = -1;
     GLuint empty_vao_ = 0;
     struct {
         GLint colour, mood, time, aspect;

@@ -17,19 +17,21 @@ void main() {
 // The background is drawn at half size (it is all soft light) and scaled up by this pass, which
 // dithers at the full size: dark gradients band badly in 8 bits (interleaved gradient noise).
 // With u_flip it turns the picture upside down (a window's rows run top to bottom), the noise
-// following each pixel to where it ends up.
+// following each pixel to where it ends up. Where a pixel lies comes from v_uv alone, as in the
+// backdrop's program: a software rasteriser builds a triangle set-up for each set of inputs a
+// program reads (milliseconds, as the first frame is made), and the two then share one.
 inline constexpr const char* kCopyFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform float u_dither;
 uniform float u_flip;
-uniform float u_height;  // the target's, in pixels
+uniform vec2 u_size;  // the viewport's, in pixels
 out vec4 o_color;
 void main() {
     bool flip = u_flip > 0.5;
-    vec2 at = vec2(gl_FragCoord.x, flip ? u_height - gl_FragCoord.y : gl_FragCoord.y);
-    float n = fract(52.9829189 * fract(dot(at, vec2(0.06711056, 0.00583715))));
     vec2 uv = flip ? vec2(v_uv.x, 1.0 - v_uv.y) : v_uv;
+    vec2 at = uv * u_size;
+    float n = fract(52.9829189 * fract(dot(at, vec2(0.06711056, 0.00583715))));
     o_color = vec4(texture(u_texture, uv).rgb + (n - 0.5) / 255.0 * u_dither, 1.0);
 }
 )";
