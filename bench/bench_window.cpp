@@ -7,8 +7,8 @@
 //   start   spawn to the first frame shown, on a first run (an empty data folder) and on a
 //           returning one (the same folder again), against the empty SDL program
 //   memory  peak resident memory of the tank (its music playing) against the empty program: on
-//           a first run (the music made, then kept in an empty cache folder) and on a
-//           returning one (the music played from the cache folder the first run filled)
+//           a first run (the music made and the programs compiled, then kept in an empty cache
+//           folder) and on a returning one (both from the cache folder the first run filled)
 // Medians, and the spread as the 10th to 90th percentile of every frame (of every run for the
 // start); for the frame also the processor time it takes, all threads together (the driver's
 // rasteriser threads too), which a busy machine disturbs less than the time on the clock.
@@ -54,6 +54,7 @@ using bench::now_ns;
 int run_tank(int frames) {
     const char* cache = std::getenv("BENCH_CACHE_DIR");
     nl::testing::GameInWindow game("Japanese", nl::open_sdl_audio(nullptr, cache ? cache : ""));
+    if (cache) game.set_cache_dir(cache);
     nl::Prefs& prefs = game.prefs();
     nl::testing::save_finished_tutorial(prefs, {{1, 3}, {4, 3}, {6, 2}});
     prefs.set_int("score_point", 123456);
@@ -191,8 +192,8 @@ bool frame_figures(const std::string& self, int frames, int rounds, const char* 
     return true;
 }
 
-// The memory: the empty program, the tank on a first run (the music made and kept) and on a
-// returning one (the music read from the cache the first run filled).
+// The memory: the empty program, the tank on a first run (the music made and kept, the programs
+// compiled and kept) and on a returning one (both read from the cache the first run filled).
 bool memory_figures(const std::string& self, const std::filesystem::path& base, int rounds) {
     Samples empty, first, returning;
     for (int r = 0; r < rounds; ++r) {
@@ -205,8 +206,8 @@ bool memory_figures(const std::string& self, const std::filesystem::path& base, 
     }
     std::printf("peak resident memory: %d rounds\n", rounds);
     print_row("empty SDL program", empty.peak_mb, "MB");
-    print_row("the tank, first run (music made)", first.peak_mb, "MB");
-    print_row("the tank, returning (music kept)", returning.peak_mb, "MB");
+    print_row("the tank, first run (all made)", first.peak_mb, "MB");
+    print_row("the tank, returning (all kept)", returning.peak_mb, "MB");
     std::printf("  ratio peak resident memory tank / empty: first run %.2f, returning %.2f\n",
                 bench::median(first.peak_mb) / bench::median(empty.peak_mb),
                 bench::median(returning.peak_mb) / bench::median(empty.peak_mb));

@@ -26,7 +26,8 @@ struct DisplayOptions {
     bool vsync = true;
     bool hidden = false;  // for off-screen rendering in tests and benchmarks
     std::string font_path;  // empty: find the game's font through fontconfig
-    std::string cache_dir;  // where the font found is remembered for the next run; empty: not
+    // Where the font found and the renderer's programs are kept for the next run; empty: not.
+    std::string cache_dir;
     // present() waits out the rest of the engine's target frame time when the swap did not
     // (no vsync, as under Xvfb), for loops that do not hold the frame rate themselves.
     bool limit_frame_rate = false;

@@ -55,6 +55,9 @@ public:
     }
     // Before open(): how the simulated ad networks fill and how long their ads run.
     ads::SimulatedSettings& ad_settings() { return setup_.ads; }
+    // Before open(): the cache folder the window keeps its font and programs in, as the game's
+    // own (none by default: each window finds and builds them afresh).
+    void set_cache_dir(std::string dir) { cache_dir_ = std::move(dir); }
 
     // Opens the window (0 x 0: the default size) and starts the game on its first scene; false,
     // saying why on standard error, when there is no window.
@@ -66,6 +69,7 @@ public:
         options.width = width;
         options.height = height;
         options.vsync = false;
+        options.cache_dir = cache_dir_;
         std::string error;
         if (!app_->open_window(options, error)) {
             std::fprintf(stderr, "%s: %s\n", who, error.c_str());
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     AppSetup setup_;
     std::optional<AppContext> app_;
+    std::string cache_dir_;
 };
 
 // A returning player who finished the tutorial, with `count` jellyfish of each kind living in

@@ -101,6 +101,7 @@ protected:
         o.width = w;
         o.height = h;
         o.vsync = false;
+        o.cache_dir = cache_dir;
         std::string error;
         if (!looks) {
             looks = std::make_unique<LookLibrary>();
@@ -114,7 +115,8 @@ protected:
         for (int i = 0; i < 3; ++i)
             display->poll_events();
     }
-    void TearDown() override {
+    void TearDown() override { close(); }
+    void close() {
         if (engine) engine->shutdown();
         if (engine) engine->set_renderer(nullptr);
         display.reset();
@@ -206,6 +208,7 @@ protected:
     std::unique_ptr<UiSystem> ui;
     std::unique_ptr<LookLibrary> looks;
     std::unique_ptr<Display> display;
+    std::string cache_dir;  // none unless a test sets one before open()
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -505,6 +508,82 @@ TEST_F(Window, EveryJellyfishIsDrawnWhereTheCameraSeesIt) {
         EXPECT_GT(with.mean_difference(without, x, y, 24, 24), 6.0f)
             << m->object().name() << " is not drawn at " << s.x << "," << s.y;
     }
+}
+
+// The programs a window builds are kept in the cache folder, and the next window is made from
+// them and draws the same. A file that is damaged, cut short, from another driver or refused by
+// the driver is passed over: the programs are compiled again and kept anew.
+TEST_F(Window, KeptProgramsMakeTheNextWindowAndAnythingAmissIsCompiledAgain) {
+    namespace fs = std::filesystem;
+    std::string tmp = (fs::temp_directory_path() / "nl-programs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmp.data()), nullptr);
+    cache_dir = tmp + "/cache";  // made when the programs are first kept
+    const std::string file = cache_dir + "/programs";
+    // A window drawing jellyfish over a backdrop, with their halos and the feed's particles.
+    auto draw = [&] {
+        EXPECT_NO_FATAL_FAILURE(open());
+        demo::build(*engine, demo::Options{0, 8, false});
+        frames(3);
+        return picture();
+    };
+    // The fixture's log keeps every window's lines: how many said this.
+    auto built = [&](const char* how) {
+        int n = 0;
+        for (const std::string& line : log.lines())
+            n += line.find(how) != std::string::npos;
+        return n;
+    };
+    const Picture compiled = draw();
+    close();
+    EXPECT_EQ(built("0 programs from the last run's binaries, 12 compiled"), 1);
+    ASSERT_TRUE(fs::exists(file));
+    const Picture loaded = draw();
+    close();
+    EXPECT_EQ(built("12 programs from the last run's binaries, 0 compiled"), 1);
+    EXPECT_LT(loaded.mean_difference(compiled, 0, 0, kW, kH), 0.05f);
+
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string kept(bytes.begin(), bytes.end());
+    ASSERT_GT(kept.size(), 1000u);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool noted;  // said in the log as passed over (another driver's file is simply not used)
+    };
+    std::string other_driver = kept, refused = kept;
+    other_driver[12] ^= 0x20;                // the first letter of the driver's name
+    refused[refused.size() - 40] ^= 0x5a;  // inside the last program's binary
+    const Case cases[] = {
+        {"not a file of programs", "nerilune font 1\n", true},
+        {"cut short", kept.substr(0, kept.size() / 2), true},
+        {"one byte too many", kept + "x", true},
+        {"another driver's", other_driver, false},
+        {"a binary the driver refuses", refused, false},
+    };
+    int passed_over = 0, compiled_again = 1;
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.file;
+        const Picture p = draw();
+        close();
+        passed_over += c.noted;
+        EXPECT_EQ(built("were passed over"), passed_over) << c.what;
+        if (std::string(c.what) == "a binary the driver refuses") {
+            EXPECT_EQ(built("11 programs from the last run's binaries, 1 compiled"), 1) << c.what;
+        } else {
+            EXPECT_EQ(built("0 programs from the last run's binaries, 12 compiled"),
+                      ++compiled_again)
+                << c.what;
+        }
+        EXPECT_LT(p.mean_difference(compiled, 0, 0, kW, kH), 0.05f) << c.what;
+        // Kept anew, whole: the next window is made from it.
+        (void)draw();
+        close();
+        EXPECT_EQ(built("12 programs from the last run's binaries, 0 compiled"),
+                  2 + static_cast<int>(&c - cases))
+            << c.what;
+    }
+    fs::remove_all(tmp);
 }
 
 TEST_F(Window, AModelWithNoRegisteredLookIsReportedOnceAndNotDrawnAsAnother) {

@@ -39,7 +39,8 @@ bool is_es() {
     return g_es;
 }
 
-GLuint build_program(const char* vertex_body, const char* fragment_body, std::string& error) {
+GLuint build_program(const char* vertex_body, const char* fragment_body, std::string& error,
+                     bool retrievable) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex_body, error);
     if (!vs) return 0;
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_body, error);
@@ -50,6 +51,7 @@ GLuint build_program(const char* vertex_body, const char* fragment_body, std::st
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (retrievable) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);

@@ -14,8 +14,10 @@ namespace nl::gl {
 void set_es(bool es);
 bool is_es();
 
-// Compiles and links; on failure returns 0 and puts the driver's log into `error`.
-GLuint build_program(const char* vertex_body, const char* fragment_body, std::string& error);
+// Compiles and links; on failure returns 0 and puts the driver's log into `error`. With
+// `retrievable` the driver is told its binary will be asked for (see program_cache.h).
+GLuint build_program(const char* vertex_body, const char* fragment_body, std::string& error,
+                     bool retrievable = false);
 
 struct Attribute {
     GLuint location;

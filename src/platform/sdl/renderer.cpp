@@ -23,6 +23,7 @@
 #include "platform/display.h"
 #include "platform/effects.h"
 #include "platform/engine.h"
+#include "platform/sdl/program_cache.h"
 #include "platform/sdl/shaders.h"
 #include "platform/ui.h"
 
@@ -84,7 +85,8 @@ FrameRenderer::~FrameRenderer() {
     shutdown();
 }
 
-bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::string& error) {
+bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks,
+                         const std::string& program_file, std::string& error) {
     looks_ = looks ? looks : &no_looks();
     struct Build {
         GLuint* program;
@@ -116,15 +118,30 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks, std::
         {&ui_programs_[kUiShapes].id, shaders::kUiVertex, shaders::kUiFragment, "", "ui"},
         {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "", "copy"},
     };
+    // Made from the last run's binaries where the cache folder keeps them.
+    std::string driver;
+    for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(what));
+        driver += std::string(text ? text : "") + '\n';
+    }
+    gl::ProgramCache programs(program_file, driver);
     for (const Build& b : builds) {
         if (!b.vs || !b.fs) continue;  // a look library without that program
         std::string e;
-        *b.program = gl::build_program(b.vs, (std::string(b.defines) + b.fs).c_str(), e);
+        *b.program = programs.build(b.vs, (std::string(b.defines) + b.fs).c_str(), e);
         if (!*b.program) {
             error = std::string("the ") + b.name + " shader does not build: " + e;
             return false;
         }
     }
+    if (!programs.problem().empty())
+        notes_.push_back("renderer: the kept programs in " + program_file + " were passed over (" +
+                         programs.problem() + ")");
+    std::string why;
+    if (!programs.save(why))
+        notes_.push_back("renderer: the programs cannot be kept in " + program_file + ": " + why);
+    notes_.push_back("renderer: " + std::to_string(programs.loaded()) + " programs from the " +
+                     "last run's binaries, " + std::to_string(programs.compiled()) + " compiled");
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     for (ModelProgram* m : {&model_opaque_, &model_clear_}) {
         if (!m->id) continue;
@@ -475,6 +492,11 @@ void FrameRenderer::render_into(const Canvas& canvas, Engine& engine, UiSystem& 
 void FrameRenderer::render_scene(Engine& engine, UiSystem& ui, const OverlayInput& overlay_input,
                                  bool redrawing) {
     log_ = engine.device().log;
+    if (log_) {
+        for (const std::string& note : notes_)
+            log_->write(note);
+        notes_.clear();
+    }
     Scene scene;
     gather(engine, scene);
     stats_ = FrameStats{};

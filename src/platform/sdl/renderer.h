@@ -69,7 +69,10 @@ public:
 
     // Needs the GL context current. False with `error` when a shader or the font fails.
     // `looks` (which must outlive the renderer) may be null: then only the interface is drawn.
-    bool init(const FontChoice& font, const LookLibrary* looks, std::string& error);
+    // `program_file` keeps the programs' binaries for the next run (program_cache.h); empty:
+    // they are compiled each time.
+    bool init(const FontChoice& font, const LookLibrary* looks, const std::string& program_file,
+              std::string& error);
     void shutdown();
 
     // Draws the engine's frame into the window's back buffer of `drawable_w` x `drawable_h`
@@ -236,6 +239,7 @@ private:
 
     const LookLibrary* looks_ = nullptr;
     Log* log_ = nullptr;
+    std::vector<std::string> notes_;  // from init, for the log once a frame brings it
     bool ready_ = false;
     bool frame_drawn_ = false;
     bool back_buffer_fresh_ = false;  // the window's back buffer holds the last frame

@@ -19,6 +19,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/gl_driver.h"
 #include "platform/sdl/gl_util.h"
+#include "platform/sdl/program_cache.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/text.h"
 #include "platform/ui.h"
@@ -241,9 +242,14 @@ bool SdlDisplay::open(std::string& error) {
         error = font_note;
         return false;
     }
-    if (!renderer_.init(font, options_.looks, error)) return false;
+    const std::string programs =
+        options_.cache_dir.empty()
+            ? std::string()
+            : options_.cache_dir + (options_.cache_dir.back() == '/' ? "" : "/") +
+                  gl::ProgramCache::kFileName;
+    if (!renderer_.init(font, options_.looks, programs, error)) return false;
     // Every program is built: the compiler's own tables (its built-in functions alone are
-    // several MB in Mesa) can go; a later compile, if any, makes them again.
+    // several MB in Mesa), if it was needed at all, can go; a later compile makes them again.
     glReleaseShaderCompiler();
     return true;
 }
