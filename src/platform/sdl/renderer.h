@@ -269,8 +269,11 @@ private:
             return backdrop == o.backdrop && tint == o.tint;
         }
     };
-    // Its light drifts by a fraction of a pixel between refreshes at this rate.
-    static constexpr float kBackdropRefreshSeconds = 1.0f / 20.0f;
+    // Its light drifts by under a pixel between refreshes at this rate (the shafts about 0.9 px,
+    // the specks and the moon's wobble about 0.5 px); the stars' twinkle steps by a sixth of its
+    // swing at the most. Each refresh is a large share of a frame's work on a software driver
+    // (the half-size picture and its scaling up: over a quarter of it at 20 Hz).
+    static constexpr float kBackdropRefreshSeconds = 1.0f / 10.0f;
     BackdropDrawn backdrop_drawn_;
     int samples_ = 0;
     // A software rasterizer's threads are handed the first half of a busy frame's see-through
