@@ -15,6 +15,8 @@ namespace {
 // The file: this header, the driver's name, then each program's sources' hash, the binary's
 // format and length, and the binary. Numbers in the machine's own order: the file never leaves it.
 constexpr char kMagic[8] = {'N', 'L', 'P', 'R', 'O', 'G', 'S', '1'};
+// The renderer's programs take about 100 KB; a file far larger is not read at all.
+constexpr std::int64_t kMostBytes = 16 << 20;
 
 // FNV-1a over both sources and the language they are built for.
 std::uint64_t hash_sources(const char* vertex_body, const char* fragment_body) {
@@ -67,8 +69,13 @@ ProgramCache::ProgramCache(std::string file, std::string driver)
 }
 
 bool ProgramCache::read() {
+    const std::int64_t size = file_length(file_);
+    if (size < 0) return true;  // not kept yet
+    if (size > kMostBytes) {
+        problem_ = "far larger than any programs";
+        return false;
+    }
     std::ifstream in(file_, std::ios::binary);
-    if (!in) return true;  // not kept yet
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     Reader r(bytes);
     char magic[sizeof kMagic] = {};
