@@ -551,13 +551,21 @@ TEST_F(Window, KeptProgramsMakeTheNextWindowAndAnythingAmissIsCompiledAgain) {
         std::string file;
         bool noted;  // said in the log as passed over (another driver's file is simply not used)
     };
-    std::string other_driver = kept, refused = kept;
+    std::string other_driver = kept, refused = kept, counted = kept;
     other_driver[12] ^= 0x20;                // the first letter of the driver's name
     refused[refused.size() - 40] ^= 0x5a;  // inside the last program's binary
+    // The number of binaries, after the header and the driver's name, made far larger than the
+    // file holds, with a few bytes left over after the last one.
+    std::uint32_t driver_length = 0;
+    std::memcpy(&driver_length, kept.data() + 8, sizeof driver_length);
+    const std::uint32_t huge = 0xffffffffu;
+    std::memcpy(counted.data() + 12 + driver_length, &huge, sizeof huge);
+    counted += "12345";
     const Case cases[] = {
         {"not a file of programs", "nerilune font 1\n", true},
         {"cut short", kept.substr(0, kept.size() / 2), true},
         {"one byte too many", kept + "x", true},
+        {"more binaries counted than held", counted, true},
         {"another driver's", other_driver, false},
         {"a binary the driver refuses", refused, false},
     };

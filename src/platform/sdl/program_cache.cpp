@@ -49,6 +49,7 @@ public:
         take(&v, sizeof v);
         return v;
     }
+    bool ok() const { return !failed_; }
     bool whole() const { return !failed_ && at_ == bytes_.size(); }
     std::size_t left() const { return bytes_.size() - at_; }
 
@@ -93,12 +94,14 @@ bool ProgramCache::read() {
     r.take(driver.data(), driver.size());
     if (driver != driver_) return false;  // kept by another driver: simply compiled again
     const auto count = r.number<std::uint32_t>();
-    for (std::uint32_t i = 0; i < count && r.left() > 0; ++i) {
+    // Each binary takes at least its header's bytes: a count that the file cannot hold ends
+    // where the bytes do.
+    for (std::uint32_t i = 0; i < count; ++i) {
         Binary b;
         b.sources = r.number<std::uint64_t>();
         b.format = r.number<std::uint32_t>();
         const auto length = r.number<std::uint32_t>();
-        if (length > r.left()) break;
+        if (!r.ok() || length > r.left()) break;
         b.bytes.resize(length);
         r.take(b.bytes.data(), length);
         kept_.push_back(std::move(b));
