@@ -11,12 +11,6 @@
 
 namespace nl {
 
-std::string data_path(const std::string& data_dir, const std::string& name) {
-    if (!name.empty() && name.front() == '/') return name;
-    if (data_dir.empty() || data_dir.back() == '/') return data_dir + name;
-    return data_dir + "/" + name;
-}
-
 // The store file as it opens on a thread: every question waits for it first. Nothing asks
 // before the first scene loads, so the file opens (a few milliseconds, more on a first run that
 // creates it) while the sound and the window start.

@@ -107,7 +107,4 @@ private:
     bool started_ = false;
 };
 
-// Joins a file name to the data folder unless it is already absolute.
-std::string data_path(const std::string& data_dir, const std::string& name);
-
 }  // namespace nl

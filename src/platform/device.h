@@ -114,6 +114,8 @@ std::string default_data_dir();
 // The cache folder, for what the game can make again (the music as made once):
 // $XDG_CACHE_HOME/nerilune, else ~/.cache/nerilune.
 std::string default_cache_dir();
+// Joins a file name to a folder (the data or the cache folder) unless it is already absolute.
+std::string data_path(const std::string& folder, const std::string& name);
 // Creates the folder and its parents; false when that fails.
 bool make_dirs(const std::string& path);
 bool file_exists(const std::string& path);

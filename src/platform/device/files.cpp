@@ -10,6 +10,12 @@
 
 namespace nl {
 
+std::string data_path(const std::string& folder, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
 bool make_dirs(const std::string& path) {
     if (path.empty()) return false;
     struct stat st {};

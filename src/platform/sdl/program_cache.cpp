@@ -1,5 +1,6 @@
 #include "platform/sdl/program_cache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,9 +28,9 @@ std::uint64_t hash_sources(const char* vertex_body, const char* fragment_body) {
             h *= 1099511628211ull;
         }
     };
-    mix(is_es() ? "es" : "core", is_es() ? 3 : 5);  // the terminating zero parts the fields
-    mix(vertex_body, std::strlen(vertex_body) + 1);
-    mix(fragment_body, std::strlen(fragment_body) + 1);
+    // Each with its terminating zero, which parts the fields.
+    for (const char* field : {is_es() ? "es" : "core", vertex_body, fragment_body})
+        mix(field, std::strlen(field) + 1);
     return h;
 }
 
@@ -61,8 +62,11 @@ private:
 
 }  // namespace
 
-ProgramCache::ProgramCache(std::string file, std::string driver)
-    : file_(std::move(file)), driver_(std::move(driver)) {
+ProgramCache::ProgramCache(std::string file) : file_(std::move(file)) {
+    for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(what));
+        driver_ += std::string(text ? text : "") + '\n';
+    }
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     gives_binaries_ = formats > 0;
@@ -113,23 +117,21 @@ bool ProgramCache::read() {
     return true;
 }
 
-const ProgramCache::Binary* ProgramCache::find(std::uint64_t sources) const {
-    for (const Binary& b : kept_)
-        if (b.sources == sources) return &b;
-    return nullptr;
-}
-
 GLuint ProgramCache::build(const char* vertex_body, const char* fragment_body,
                            std::string& error) {
     const std::uint64_t sources = hash_sources(vertex_body, fragment_body);
-    if (const Binary* b = find(sources)) {
+    const auto kept = std::find_if(kept_.begin(), kept_.end(),
+                                   [sources](const Binary& b) { return b.sources == sources; });
+    if (kept != kept_.end()) {
         const GLuint p = glCreateProgram();
-        glProgramBinary(p, b->format, b->bytes.data(), static_cast<GLsizei>(b->bytes.size()));
+        glProgramBinary(p, kept->format, kept->bytes.data(),
+                        static_cast<GLsizei>(kept->bytes.size()));
         GLint ok = 0;
         glGetProgramiv(p, GL_LINK_STATUS, &ok);
         if (ok) {
             ++loaded_;
-            used_.push_back(*b);
+            used_.push_back(std::move(*kept));
+            kept_.erase(kept);
             return p;
         }
         // Refused (the driver was updated since, say): compiled again below.

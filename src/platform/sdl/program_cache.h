@@ -18,9 +18,9 @@ namespace nl::gl {
 
 class ProgramCache {
 public:
-    // Reads `file` (empty: nothing is read or kept). `driver` names the context's driver and
-    // its version: binaries kept under another name are not offered to it.
-    ProgramCache(std::string file, std::string driver);
+    // Reads `file` (empty: nothing is read or kept), with the context current: binaries kept
+    // under another driver's name and version than the context's are not offered to it.
+    explicit ProgramCache(std::string file);
 
     // The linked program for these sources (bodies as gl::build_program takes them): from the
     // file when it holds a binary the driver takes for them, else compiled and linked. 0 with
@@ -47,10 +47,9 @@ private:
         std::vector<char> bytes;
     };
     bool read();
-    const Binary* find(std::uint64_t sources) const;
 
     std::string file_, driver_, problem_;
-    std::vector<Binary> kept_;  // as read
+    std::vector<Binary> kept_;  // as read; each moves to used_ once loaded
     std::vector<Binary> used_;  // this run's programs, to keep
     bool gives_binaries_ = false;
     int loaded_ = 0, compiled_ = 0;

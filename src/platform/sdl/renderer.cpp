@@ -119,12 +119,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks,
         {&copy_program_, shaders::kBackgroundVertex, shaders::kCopyFragment, "", "copy"},
     };
     // Made from the last run's binaries where the cache folder keeps them.
-    std::string driver;
-    for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
-        const auto* text = reinterpret_cast<const char*>(glGetString(what));
-        driver += std::string(text ? text : "") + '\n';
-    }
-    gl::ProgramCache programs(program_file, driver);
+    gl::ProgramCache programs(program_file);
     for (const Build& b : builds) {
         if (!b.vs || !b.fs) continue;  // a look library without that program
         std::string e;

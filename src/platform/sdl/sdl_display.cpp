@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/display.h"
 #include "platform/effects.h"
 #include "platform/screen.h"
@@ -242,11 +243,9 @@ bool SdlDisplay::open(std::string& error) {
         error = font_note;
         return false;
     }
-    const std::string programs =
-        options_.cache_dir.empty()
-            ? std::string()
-            : options_.cache_dir + (options_.cache_dir.back() == '/' ? "" : "/") +
-                  gl::ProgramCache::kFileName;
+    const std::string programs = options_.cache_dir.empty()
+                                     ? std::string()
+                                     : data_path(options_.cache_dir, gl::ProgramCache::kFileName);
     if (!renderer_.init(font, options_.looks, programs, error)) return false;
     // Every program is built: the compiler's own tables (its built-in functions alone are
     // several MB in Mesa), if it was needed at all, can go; a later compile makes them again.

@@ -169,7 +169,7 @@ void remember_font(const std::string& folder, const std::string& file, const Fon
 
 std::string remembered_font_path(const std::string& cache_dir) {
     if (cache_dir.empty()) return {};
-    return cache_dir + (cache_dir.back() == '/' ? "" : "/") + "font";
+    return data_path(cache_dir, "font");
 }
 
 FontChoice find_japanese_font(const std::string& preferred, const std::string& cache_dir,
