@@ -796,8 +796,10 @@ void add_floor(Builder& b, float y, float half, Vec3 colour) {
     b.quad(first, first + 1, first + 2, first + 3);
 }
 
-// A thin bar of glass edge from a to b, square in section, lit where it faces the viewer.
-void add_bar(Builder& b, Vec3 a, Vec3 c, float width) {
+// A thin bar of glass edge from a to b, square in section, lit where it faces the viewer: the
+// whole of it, or the part above the height `cut` or the part below (where it stands in sand).
+enum class Half { whole, above, below };
+void add_bar(Builder& b, Vec3 a, Vec3 c, float width, Half half = Half::whole, float cut = 0.0f) {
     const Vec3 axis = glm::normalize(c - a);
     const Vec3 u = glm::normalize(std::abs(axis.y) < 0.9f ? glm::cross(axis, Vec3(0, 1, 0))
                                                           : glm::cross(axis, Vec3(1, 0, 0)));
@@ -807,8 +809,20 @@ void add_bar(Builder& b, Vec3 a, Vec3 c, float width) {
         const Vec3 p0 = corner[side] * (width * 0.5f);
         const Vec3 p1 = corner[(side + 1) % 4] * (width * 0.5f);
         const Vec3 n = glm::normalize(p0 + p1);
+        // Each side is flat along the bar or across it, so moving its corners to the cut
+        // leaves the side's part on that side of it.
+        Vec3 corners[4] = {a + p0, a + p1, c + p1, c + p0};
+        int moved = 0;
+        for (Vec3& p : corners) {
+            const float y = half == Half::above   ? std::max(p.y, cut)
+                            : half == Half::below ? std::min(p.y, cut)
+                                                  : p.y;
+            moved += y != p.y;
+            p.y = y;
+        }
+        if (moved == 4) continue;  // wholly on the other side
         const std::uint32_t first = static_cast<std::uint32_t>(b.mesh.vertices.size());
-        for (const Vec3& p : {a + p0, a + p1, c + p1, c + p0}) {
+        for (const Vec3& p : corners) {
             MeshVertex mv;
             mv.position = p;
             mv.normal = n;
@@ -826,26 +840,36 @@ std::unique_ptr<Mesh> build_tank() {
     const Vec3 mid = (lo + hi) * 0.5f;
     // The floor is a square patch; it is stretched to the tank's footprint below.
     const std::size_t floor_first = b.mesh.vertices.size();
-    add_floor(b, lo.y + 0.01f, 0.5f, Vec3(1.0f));
+    const float floor_y = lo.y + 0.01f;
+    add_floor(b, floor_y, 0.5f, Vec3(1.0f));
     for (std::size_t i = floor_first; i < b.mesh.vertices.size(); ++i) {
         Vec3& p = b.mesh.vertices[i].position;
         p.x = mid.x + p.x * size.x;
         p.z = mid.z + p.z * size.z;
     }
-    b.mesh.opaque_indices = static_cast<std::uint32_t>(b.mesh.indices.size());
-    // The glass shows as its edges. The back and side edges go behind the jellyfish; the four
-    // edges of the front pane (nearest the camera) are drawn after them.
+    const auto opaque = static_cast<std::uint32_t>(b.mesh.indices.size());
+    b.mesh.opaque_indices = opaque;
+    // The glass shows as its edges. The back and side edges go behind the jellyfish, and what
+    // of them is in the sand goes before the floor, which hides it where it covers it. The
+    // four edges of the front pane (nearest the camera) are drawn after everything else,
+    // whole: the floor hides next to nothing of them.
     constexpr float kBar = 0.05f;
     auto at = [&](int x, int y, int z) {
         return Vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
     };
+    std::vector<std::pair<Vec3, Vec3>> behind;
     for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 2; ++y)
-            add_bar(b, at(x, y, 0), at(x, y, 1), kBar);
-    add_bar(b, at(0, 0, 1), at(1, 0, 1), kBar);
-    add_bar(b, at(0, 1, 1), at(1, 1, 1), kBar);
-    add_bar(b, at(0, 0, 1), at(0, 1, 1), kBar);
-    add_bar(b, at(1, 0, 1), at(1, 1, 1), kBar);
+            behind.emplace_back(at(x, y, 0), at(x, y, 1));
+    behind.emplace_back(at(0, 0, 1), at(1, 0, 1));
+    behind.emplace_back(at(0, 1, 1), at(1, 1, 1));
+    behind.emplace_back(at(0, 0, 1), at(0, 1, 1));
+    behind.emplace_back(at(1, 0, 1), at(1, 1, 1));
+    for (const auto& [from, to] : behind)
+        add_bar(b, from, to, kBar, Half::below, floor_y);
+    b.mesh.under_indices = static_cast<std::uint32_t>(b.mesh.indices.size()) - opaque;
+    for (const auto& [from, to] : behind)
+        add_bar(b, from, to, kBar, Half::above, floor_y);
     const std::size_t late_from = b.mesh.indices.size();
     add_bar(b, at(0, 0, 0), at(1, 0, 0), kBar);
     add_bar(b, at(0, 1, 0), at(1, 1, 0), kBar);

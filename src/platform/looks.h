@@ -49,10 +49,16 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  // triangles
     // The first `opaque_indices` indices are opaque, the rest translucent; of those, the last
     // `late_indices` are drawn after every other see-through thing (an enclosure's near side).
+    // Opaque parts are ground, under everything else: the scene has no depth buffer.
     std::uint32_t opaque_indices = 0;
     std::uint32_t late_indices = 0;
-    // Of the see-through indices, the first `shell_indices` form a shell drawn inside first,
-    // then outside; the rest are drawn once, both sides together (threads, markings).
+    // The first `under_indices` of the see-through ones lie below the ground (what of an
+    // enclosure's edges is in the sand): drawn before the opaque parts, which hide them where
+    // they cover them, as a shell.
+    std::uint32_t under_indices = 0;
+    // Of the see-through indices after those, the first `shell_indices` form a shell drawn
+    // inside first, then outside; the rest are drawn once, both sides together (threads,
+    // markings).
     std::uint32_t shell_indices = 0xFFFFFFFFu;
     float radius = 0.5f;  // bounding sphere radius around the origin, at scale 1
 };

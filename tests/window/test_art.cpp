@@ -22,7 +22,8 @@ namespace {
 void expect_well_formed(const Mesh& m, const std::string& name) {
     ASSERT_FALSE(m.vertices.empty()) << name;
     ASSERT_EQ(m.indices.size() % 3, 0u) << name;
-    EXPECT_LE(m.opaque_indices + m.late_indices, m.indices.size()) << name;
+    EXPECT_LE(m.opaque_indices + m.under_indices + m.late_indices, m.indices.size()) << name;
+    EXPECT_EQ(m.under_indices % 3, 0u) << name;
     for (std::uint32_t i : m.indices)
         ASSERT_LT(i, m.vertices.size()) << name;
     for (const MeshVertex& v : m.vertices) {
@@ -146,6 +147,17 @@ TEST(Meshes, TankFillsTheAquariumsWaterWithAnOpaqueFloorAndItsFrontEdgesLast) {
     // The late part is the front pane's edges, nearest the camera.
     for (std::size_t i = m->indices.size() - m->late_indices; i < m->indices.size(); ++i)
         EXPECT_NEAR(m->vertices[m->indices[i]].position.z, kTankInner.low.z, 0.1f);
+    // Nothing hides anything by depth: what of the other edges is below the floor is drawn
+    // before it (for it to cover), and what is drawn after it is all above it.
+    const float floor_y = m->vertices[m->indices[0]].position.y;
+    const std::size_t under_end = m->opaque_indices + m->under_indices;
+    ASSERT_GT(m->under_indices, 0u);
+    for (std::size_t i = 0; i < m->opaque_indices; ++i)
+        EXPECT_FLOAT_EQ(m->vertices[m->indices[i]].position.y, floor_y);
+    for (std::size_t i = m->opaque_indices; i < under_end; ++i)
+        EXPECT_LE(m->vertices[m->indices[i]].position.y, floor_y) << i;
+    for (std::size_t i = under_end; i < m->indices.size() - m->late_indices; ++i)
+        EXPECT_GE(m->vertices[m->indices[i]].position.y, floor_y) << i;
 }
 
 TEST(Meshes, NamesResolveOnceAndUnknownOnesGiveNothing) {

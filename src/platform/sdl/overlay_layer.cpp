@@ -204,7 +204,6 @@ void OverlayLayer::draw(float scale, int x, int y, int w, int h) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
     glEnable(GL_SCISSOR_TEST);
     glUseProgram(program_);
     glUniform2f(screen_u_, data->DisplaySize.x, data->DisplaySize.y);

@@ -193,13 +193,8 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks,
     flush_midway_ = software;
     if (const char* forced = std::getenv("NERILUNE_MSAA"))
         samples_ = std::clamp(std::atoi(forced), 0, static_cast<int>(max_samples));
-    // The frame is drawn straight into the window when it has a depth buffer to draw with.
-    GLint depth_bits = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
-    window_depth_ = depth_bits >= 16;
     // A multisampled resolve into the window must match its colour format.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint alpha_bits = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, gl::is_es() ? GL_BACK : GL_BACK_LEFT,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha_bits);
@@ -248,7 +243,7 @@ void FrameRenderer::shutdown() {
 // ---------------------------------------------------------------------------------------------
 // Targets and buffers
 
-void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth, GLenum layout) {
+void FrameRenderer::ensure_target(Target& t, int w, int h, GLenum layout) {
     if (t.fbo && t.w == w && t.h == h) return;
     destroy_target(t);
     t.w = w;
@@ -266,17 +261,11 @@ void FrameRenderer::ensure_target(Target& t, int w, int h, bool depth, GLenum la
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    if (depth) {
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
     if (layout != GL_RGBA && (glGetError() != GL_NO_ERROR ||
                               glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)) {
         // A driver that cannot draw in that byte order: the usual one.
         destroy_target(t);
-        ensure_target(t, w, h, depth, GL_RGBA);
+        ensure_target(t, w, h, GL_RGBA);
     }
 }
 
@@ -294,11 +283,6 @@ void FrameRenderer::ensure_offscreen(int w, int h, GLenum format) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                               offscreen_.color_rb);
-    glGenRenderbuffers(1, &offscreen_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, offscreen_.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              offscreen_.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples_ > 0) {
         // Not every driver takes every sample count: draw without.
         destroy_target(offscreen_);
@@ -311,7 +295,6 @@ void FrameRenderer::destroy_target(Target& t) {
     if (t.color_rb) glDeleteRenderbuffers(1, &t.color_rb);
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
-    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = Target{};
 }
 
@@ -394,10 +377,12 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(MeshId id) {
                                         {3, 3, GL_FLOAT, false, offsetof(MeshVertex, along)}});
     glBindVertexArray(0);
     gpu->opaque = static_cast<GLsizei>(mesh->opaque_indices);
+    gpu->under = static_cast<GLsizei>(mesh->under_indices);
     gpu->total = static_cast<GLsizei>(mesh->indices.size());
     gpu->late = static_cast<GLsizei>(mesh->late_indices);
     gpu->shell = static_cast<GLsizei>(std::min<std::uint64_t>(
-        mesh->shell_indices, mesh->indices.size() - mesh->opaque_indices - mesh->late_indices));
+        mesh->shell_indices,
+        mesh->indices.size() - mesh->opaque_indices - mesh->under_indices - mesh->late_indices));
     slot.gpu = std::move(gpu);
     return slot.gpu.get();
 }
@@ -448,7 +433,7 @@ void FrameRenderer::draw_frame(Engine& engine, UiSystem& ui, int drawable_w, int
         glClearColor(beside.r, beside.g, beside.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    window_ = Canvas{0, box, window_depth_, window_format_};
+    window_ = Canvas{0, box, window_format_};
     render_into(window_, engine, ui, &overlay_input);
     back_buffer_fresh_ = true;
     frame_drawn_ = true;
@@ -459,9 +444,9 @@ void FrameRenderer::render_into(const Canvas& canvas, Engine& engine, UiSystem& 
     canvas_ = canvas;
     const Letterbox& box = canvas.box;
     scale_ = box.scale;
-    // Multisampled edges, or a window without depth: drawn offscreen at the canvas's own
-    // position (a multisampled resolve copies to the same rectangle), then copied in.
-    const bool offscreen = samples_ > 0 || !canvas.has_depth;
+    // Multisampled edges: drawn offscreen at the canvas's own position (a multisampled resolve
+    // copies to the same rectangle), then resolved into it.
+    const bool offscreen = samples_ > 0;
     if (offscreen) ensure_offscreen(box.x + box.w, box.y + box.h, canvas.format);
     draw_fbo_ = offscreen ? offscreen_.fbo : canvas.fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
@@ -497,18 +482,17 @@ void FrameRenderer::render_scene(Engine& engine, UiSystem& ui, const OverlayInpu
     stats_ = FrameStats{};
     const Letterbox& box = canvas_.box;
 
-    glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Color clear = scene.camera ? scene.camera->clear : Color{0.02f, 0.03f, 0.08f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box.x, box.y, box.w, box.h);
-    // A backdrop covers the whole view: clearing its colour first would only be written over.
+    // A backdrop covers the whole view: clearing first would only be written over.
     const bool backdrop = scene.camera && backdrop_program_ &&
                           std::any_of(scene.models.begin(), scene.models.end(), [&](const Model* m) {
                               return looks_->backdrop(m->mesh) != nullptr;
                           });
-    glClear(backdrop ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!backdrop) glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
     if (scene.camera) draw_world(engine, scene);
@@ -565,7 +549,7 @@ bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8
         if (log_) log_->write("renderer: no capture while a frame is being drawn");
         return false;
     }
-    ensure_target(capture_, kLogicalW, kLogicalH, true);
+    ensure_target(capture_, kLogicalW, kLogicalH);
     if (back_buffer_fresh_) {
         const Letterbox& box = window_.box;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -576,7 +560,7 @@ bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8
         // The window shows an older frame by now: draw this one again at the logical size.
         const FrameStats shown = stats_;
         const Canvas window = window_;
-        render_into(Canvas{capture_.fbo, Letterbox{}, true, GL_RGBA8}, engine, ui, nullptr);
+        render_into(Canvas{capture_.fbo, Letterbox{}, GL_RGBA8}, engine, ui, nullptr);
         window_ = window;
         scale_ = window.box.scale;
         stats_ = shown;
@@ -610,9 +594,8 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
     const bool resized = !background_.fbo || background_.w != std::max(1, w / 2) ||
                          background_.h != std::max(1, h / 2) || backdrop_picture_.w != w ||
                          backdrop_picture_.h != h;
-    ensure_target(background_, std::max(1, w / 2), std::max(1, h / 2), false);
-    ensure_target(backdrop_picture_, w, h, false, picture_layout_);
-    glDisable(GL_DEPTH_TEST);
+    ensure_target(background_, std::max(1, w / 2), std::max(1, h / 2));
+    ensure_target(backdrop_picture_, w, h, picture_layout_);
     glDisable(GL_BLEND);
     const BackdropDrawn drawn{&g, tint, time};
     if (resized || !backdrop_drawn_.same_look(drawn) || time < backdrop_drawn_.time ||
@@ -741,8 +724,6 @@ void FrameRenderer::draw_world(Engine& engine, const Scene& scene) {
     flush_sprites(v.view_proj);
 
     draw_texts(scene, v.view_proj);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
 }
 
 void FrameRenderer::View::light_by(const Backdrop& b, const Vec3& tint) {
@@ -791,10 +772,24 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
                        gl::offset_ptr(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
         ++stats_.draw_calls;
     };
-    // Opaque parts first, writing depth.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+    // There is no depth buffer: opaque parts are ground (the floor) that lies under everything
+    // else, so drawing them before the see-through parts is enough. What lies below the ground
+    // is drawn before it, far side first, for the ground to hide where it covers it.
+    if (std::any_of(items.begin(), items.end(),
+                    [](const DrawItem& it) { return it.gpu->under > 0; })) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        use(model_clear_);
+    }
+    for (const DrawItem& it : items) {
+        if (it.gpu->under <= 0) continue;
+        set_object(it);
+        glCullFace(GL_FRONT);
+        draw_range(it, it.gpu->opaque, it.gpu->under);
+        glCullFace(GL_BACK);
+        draw_range(it, it.gpu->opaque, it.gpu->under);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     use(model_opaque_);
@@ -809,11 +804,10 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
     // enclosure (the tank's glass) has its near part drawn after everything else.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     std::vector<const DrawItem*> order;
     for (const DrawItem& it : items)
-        if (it.gpu->total > it.gpu->opaque) order.push_back(&it);
+        if (it.gpu->total > it.gpu->opaque + it.gpu->under) order.push_back(&it);
     std::sort(order.begin(), order.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
     // A software rasterizer starts on what it has been handed only at a flush, and the frame's
@@ -822,7 +816,8 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
     // one sets up the rest.
     std::size_t clear_indices = 0;
     for (const DrawItem* it : order)
-        clear_indices += static_cast<std::size_t>(it->gpu->total - it->gpu->opaque);
+        clear_indices +=
+            static_cast<std::size_t>(it->gpu->total - it->gpu->opaque - it->gpu->under);
     bool handed = !flush_midway_ || clear_indices < kMidwayFlushIndices;
     std::size_t submitted = 0;
     use(model_clear_);
@@ -831,18 +826,19 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
             glFlush();
             handed = true;
         }
-        submitted += static_cast<std::size_t>(it->gpu->total - it->gpu->opaque);
+        const GLsizei first = it->gpu->opaque + it->gpu->under;
+        const GLsizei count = it->gpu->total - first - it->gpu->late;
+        submitted += static_cast<std::size_t>(count + it->gpu->late);
         set_object(*it);
-        const GLsizei count = it->gpu->total - it->gpu->opaque - it->gpu->late;
         const GLsizei shell = it->gpu->shell;
         glEnable(GL_CULL_FACE);
         glCullFace(GL_FRONT);
-        draw_range(*it, it->gpu->opaque, shell);
+        draw_range(*it, first, shell);
         glCullFace(GL_BACK);
-        draw_range(*it, it->gpu->opaque, shell);
+        draw_range(*it, first, shell);
         // Threads and markings: once, both sides.
         glDisable(GL_CULL_FACE);
-        draw_range(*it, it->gpu->opaque + shell, count - shell);
+        draw_range(*it, first + shell, count - shell);
         ++stats_.meshes;
     }
     glEnable(GL_CULL_FACE);
@@ -995,8 +991,7 @@ void FrameRenderer::draw_texts(const Scene& scene, const Mat4& view_proj) {
             }
         }
     }
-    // Floating texts read over everything in the tank.
-    glDisable(GL_DEPTH_TEST);
+    // Floating texts read over everything in the tank: drawn last.
     flush_sprites(view_proj);
 }
 

@@ -94,7 +94,7 @@ public:
 
 private:
     struct Target {
-        GLuint fbo = 0, color = 0, color_rb = 0, depth = 0;
+        GLuint fbo = 0, color = 0, color_rb = 0;
         int w = 0, h = 0;
         GLenum layout = GL_RGBA;  // its colour texture's byte order
     };
@@ -102,15 +102,15 @@ private:
     struct Canvas {
         GLuint fbo = 0;
         Letterbox box;
-        bool has_depth = true;
         GLenum format = GL_RGBA8;  // what an offscreen target resolving into it must match
     };
     struct GpuMesh {
         gl::Geometry geometry;
         GLsizei opaque = 0;
+        GLsizei under = 0;  // see-through, below the ground: drawn before it
         GLsizei total = 0;
         GLsizei late = 0;
-        GLsizei shell = 0;  // of the see-through part, drawn in two passes
+        GLsizei shell = 0;  // of the see-through part after those, drawn in two passes
         const Mesh* mesh = nullptr;
         const Material* material = nullptr;
     };
@@ -149,12 +149,12 @@ private:
     };
 
     // `layout`: the byte order of its colour texture's pixels (GL_RGBA, or GL_BGRA_EXT).
-    void ensure_target(Target& t, int w, int h, bool depth, GLenum layout = GL_RGBA);
+    void ensure_target(Target& t, int w, int h, GLenum layout = GL_RGBA);
     void destroy_target(Target& t);
     void ensure_offscreen(int w, int h, GLenum format);
     // Draws the frame into `canvas`, through the multisampled offscreen target when smooth
-    // edges are on or the canvas has no depth buffer of its own. Without `overlay_input` the
-    // frame is drawn again for a capture: the overlay is not built again, only redrawn.
+    // edges are on. Without `overlay_input` the frame is drawn again for a capture: the
+    // overlay is not built again, only redrawn.
     void render_into(const Canvas& canvas, Engine& engine, UiSystem& ui,
                      const OverlayInput* overlay_input);
     void render_scene(Engine& engine, UiSystem& ui, const OverlayInput& overlay_input,
@@ -194,7 +194,8 @@ private:
     // goes to `background` and `backdrop` instead.
     void collect(const std::vector<Model*>& models, const View& v, std::vector<DrawItem>& items,
                  const Model*& background, const Backdrop*& backdrop);
-    // Opaque parts, then see-through ones back to front; leaves the depth test on.
+    // See-through parts below the ground, the ground (opaque parts), then the other
+    // see-through parts back to front.
     void draw_models(const std::vector<DrawItem>& items, const View& v);
     void add_halos(const std::vector<DrawItem>& items, const View& v);
     void draw_world(Engine& engine, const Scene& scene);
@@ -244,7 +245,6 @@ private:
     bool frame_drawn_ = false;
     bool back_buffer_fresh_ = false;  // the window's back buffer holds the last frame
     bool drawing_ = false;            // within a frame's passes
-    bool window_depth_ = true;        // the window has a depth buffer to draw the frame in
     GLenum window_format_ = GL_RGBA8;
     GLenum picture_layout_ = GL_RGBA;  // the byte order the backdrop's picture is made in
     float scale_ = 1.0f;

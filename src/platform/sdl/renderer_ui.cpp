@@ -166,7 +166,6 @@ void FrameRenderer::flush_ui() {
         e.y1 = std::max(a.pos.y, c.pos.y);
     }
     drop_covered_ui_quads();
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -41,8 +41,6 @@ void FrameRenderer::draw_model_view(const ModelView& mv, const Rect& screen, flo
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
 
     const Transform& t = mv.object().transform();
     const Mat4 to_world = t.local_to_world();
@@ -81,8 +79,6 @@ void FrameRenderer::draw_model_view(const ModelView& mv, const Rect& screen, flo
               [](const SpriteQuad& a, const SpriteQuad& b) { return a.depth > b.depth; });
     flush_sprites(v.view_proj);
 
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glViewport(vp[0], vp[1], vp[2], vp[3]);
 }
@@ -90,7 +86,6 @@ void FrameRenderer::draw_model_view(const ModelView& mv, const Rect& screen, flo
 // The backdrop straight into the view (it is small: no half-size picture), faded by `alpha`.
 void FrameRenderer::draw_view_backdrop(const Backdrop& g, const Vec3& tint, float aspect,
                                        float alpha, float time) {
-    glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendColor(0.0f, 0.0f, 0.0f, std::clamp(alpha, 0.0f, 1.0f));
     glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);

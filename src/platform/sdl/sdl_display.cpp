@@ -189,12 +189,12 @@ bool SdlDisplay::open(std::string& error) {
         flags |= SDL_WINDOW_SHOWN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    // The frame is drawn straight into the window, with its depth buffer (without one the
-    // renderer draws offscreen and copies in).
+    // The frame is drawn straight into the window. It needs no depth buffer (the renderer
+    // draws back to front), and a software driver would clear and test one every frame.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -203,12 +203,6 @@ bool SdlDisplay::open(std::string& error) {
 
     window_ =
         SDL_CreateWindow("Nerilune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        // No visual with a depth buffer: a colour-only window will do.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        window_ = SDL_CreateWindow("Nerilune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, flags);
-    }
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 "; run with --script FILE for a headless run";
