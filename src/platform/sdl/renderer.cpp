@@ -772,23 +772,28 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
                        gl::offset_ptr(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
         ++stats_.draw_calls;
     };
+    // A shell: its far side (inside) first, then its near side (culling on).
+    auto far_then_near = [&](const DrawItem& it, GLsizei first, GLsizei count) {
+        glCullFace(GL_FRONT);
+        draw_range(it, first, count);
+        glCullFace(GL_BACK);
+        draw_range(it, first, count);
+    };
     // There is no depth buffer: opaque parts are ground (the floor) that lies under everything
     // else, so drawing them before the see-through parts is enough. What lies below the ground
-    // is drawn before it, far side first, for the ground to hide where it covers it.
-    if (std::any_of(items.begin(), items.end(),
-                    [](const DrawItem& it) { return it.gpu->under > 0; })) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_CULL_FACE);
-        use(model_clear_);
-    }
+    // is drawn before it, for the ground to hide where it covers it.
+    bool under_begun = false;
     for (const DrawItem& it : items) {
         if (it.gpu->under <= 0) continue;
+        if (!under_begun) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glEnable(GL_CULL_FACE);
+            use(model_clear_);
+            under_begun = true;
+        }
         set_object(it);
-        glCullFace(GL_FRONT);
-        draw_range(it, it.gpu->opaque, it.gpu->under);
-        glCullFace(GL_BACK);
-        draw_range(it, it.gpu->opaque, it.gpu->under);
+        far_then_near(it, it.gpu->opaque, it.gpu->under);
     }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -807,7 +812,7 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
     glEnable(GL_CULL_FACE);
     std::vector<const DrawItem*> order;
     for (const DrawItem& it : items)
-        if (it.gpu->total > it.gpu->opaque + it.gpu->under) order.push_back(&it);
+        if (it.gpu->total > it.gpu->above_ground()) order.push_back(&it);
     std::sort(order.begin(), order.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->depth > b->depth; });
     // A software rasterizer starts on what it has been handed only at a flush, and the frame's
@@ -816,8 +821,7 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
     // one sets up the rest.
     std::size_t clear_indices = 0;
     for (const DrawItem* it : order)
-        clear_indices +=
-            static_cast<std::size_t>(it->gpu->total - it->gpu->opaque - it->gpu->under);
+        clear_indices += static_cast<std::size_t>(it->gpu->total - it->gpu->above_ground());
     bool handed = !flush_midway_ || clear_indices < kMidwayFlushIndices;
     std::size_t submitted = 0;
     use(model_clear_);
@@ -826,16 +830,13 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
             glFlush();
             handed = true;
         }
-        const GLsizei first = it->gpu->opaque + it->gpu->under;
+        const GLsizei first = it->gpu->above_ground();
         const GLsizei count = it->gpu->total - first - it->gpu->late;
-        submitted += static_cast<std::size_t>(count + it->gpu->late);
+        submitted += static_cast<std::size_t>(it->gpu->total - first);
         set_object(*it);
         const GLsizei shell = it->gpu->shell;
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-        draw_range(*it, first, shell);
-        glCullFace(GL_BACK);
-        draw_range(*it, first, shell);
+        far_then_near(*it, first, shell);
         // Threads and markings: once, both sides.
         glDisable(GL_CULL_FACE);
         draw_range(*it, first + shell, count - shell);

@@ -113,6 +113,8 @@ private:
         GLsizei shell = 0;  // of the see-through part after those, drawn in two passes
         const Mesh* mesh = nullptr;
         const Material* material = nullptr;
+        // Where the see-through parts above the ground begin.
+        GLsizei above_ground() const { return opaque + under; }
     };
     // What one frame draws, from the engine's active components.
     struct Scene {
