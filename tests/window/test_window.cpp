@@ -641,6 +641,35 @@ TEST_F(Window, AModelShowsFromTheFrameAfterItIsMadeUntilSwitchedOffOrDestroyed) 
     EXPECT_FALSE(shows());  // and once it is freed
 }
 
+// The first frame is drawn by fewer programs and without the backdrop's full-size picture, to be
+// on the screen sooner; it looks the same as the same moment drawn again the usual way.
+TEST_F(Window, TheFirstFrameLooksAsTheSameMomentDrawnAgain) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    engine->register_scene("first", [](Engine& e) {
+        e.create("Main Camera").add<Camera>().main = true;
+        e.create("bg").add<Model>().mesh = art::background_mesh(3);
+    });
+    engine->load_scene_now("first");
+    const Color glass{0.2f, 0.4f, 0.9f, 0.6f}, solid{0.9f, 0.6f, 0.3f, 1.0f};
+    plate("panel", {60, 200, 600, 400}, glass).get<Image>()->style = ImageStyle::panel;
+    plate("button", {160, 700, 400, 160}, solid).get<Image>()->style = ImageStyle::button;
+    Image& gauge = *plate("gauge", {100, 950, 520, 40}, solid).get<Image>();
+    gauge.style = ImageStyle::gauge;
+    gauge.fill = 0.6f;
+    label("label", {60, 1050, 600, 100}, "くらげ", Align::center);
+    const Picture first = frame_picture();
+    const Picture again = picture();
+    int unlike = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Pixel a = first.at(x, y), b = again.at(x, y);
+            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1)
+                ++unlike;
+        }
+    EXPECT_EQ(unlike, 0);
+    EXPECT_GT(first.at(360, 40).luma(), first.at(360, 1240).luma()) << "the backdrop upright";
+}
+
 TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
     ASSERT_NO_FATAL_FAILURE(open());
     std::vector<Pixel> tops;

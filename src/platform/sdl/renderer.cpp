@@ -592,23 +592,38 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int w = std::max(1, viewport[2]), h = std::max(1, viewport[3]);
     const bool resized = !background_.fbo || background_.w != std::max(1, w / 2) ||
-                         background_.h != std::max(1, h / 2) || backdrop_picture_.w != w ||
-                         backdrop_picture_.h != h;
+                         background_.h != std::max(1, h / 2);
     ensure_target(background_, std::max(1, w / 2), std::max(1, h / 2));
-    ensure_target(backdrop_picture_, w, h, picture_layout_);
     glDisable(GL_BLEND);
     const BackdropDrawn drawn{&g, tint, time};
-    if (resized || !backdrop_drawn_.same_look(drawn) || time < backdrop_drawn_.time ||
-        time >= backdrop_drawn_.time + kBackdropRefreshSeconds) {
+    const bool redrawn = resized || !backdrop_drawn_.same_look(drawn) ||
+                         time < backdrop_drawn_.time ||
+                         time >= backdrop_drawn_.time + kBackdropRefreshSeconds;
+    if (redrawn) {
         backdrop_drawn_ = drawn;
         glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
         glViewport(0, 0, background_.w, background_.h);
         backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
+        ++stats_.draw_calls;
+    }
+    if (!frame_drawn_) {
+        // The first frame goes without the full-size picture, which takes a while to set up on
+        // a software driver: the half-size drawing is scaled straight into the view, as it
+        // would have been into the picture. The next frame makes the picture from it.
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+        glViewport(viewport[0], viewport[1], w, h);
+        copy_pass(background_.color, true, false, w, h);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        ++stats_.draw_calls;
+        return;
+    }
+    if (redrawn || backdrop_picture_.w != w || backdrop_picture_.h != h) {
+        ensure_target(backdrop_picture_, w, h, picture_layout_);
         glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
         glViewport(0, 0, w, h);
         // Upside down: the rows as the window holds them.
         copy_pass(background_.color, true, true, w, h);
-        stats_.draw_calls += 2;
+        ++stats_.draw_calls;
     }
     if (samples_ == 0 && draw_fbo_ == 0 && backdrop_picture_.layout == GL_BGRA_EXT) {
         // Laid out as the window is: turned the right way up by a blit of the same size, which

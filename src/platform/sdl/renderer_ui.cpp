@@ -166,6 +166,12 @@ void FrameRenderer::flush_ui() {
         e.y1 = std::max(a.pos.y, c.pos.y);
     }
     drop_covered_ui_quads();
+    // A software driver builds a piece of code for each program's first draw, milliseconds
+    // each: the first frame draws every box with the shadowed edge's program, which gives the
+    // plain inside (and an edge without a shadow) the same colours as its own programs do.
+    if (!frame_drawn_)
+        for (QueuedQuad& e : queued_)
+            if (e.program == kUiFill || e.program == kUiEdge) e.program = kUiShadowedEdge;
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
