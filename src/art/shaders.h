@@ -178,7 +178,9 @@ void main() {
             sum += 1.0 / length(vec2(p.x / (sin(q.x + tn) / 0.005), p.y / (cos(q.y + tn) / 0.005)));
         }
         float l = 1.17 - pow(sum / 3.0, 1.4);
-        l = pow(abs(l), 8.0);
+        l *= l;  // to the eighth power
+        l *= l;
+        l *= l;
         c.rgb += u_ground_light * (l * 1.4 + 0.04) * (1.0 - edge * 0.6);
     }
 #endif
@@ -197,6 +199,10 @@ float hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
     return fract(p.x * p.y);
+}
+// Whole powers are products: a software rasteriser works out pow() the long way round.
+float squared(float x) {
+    return x * x;
 }
 // Soft points on a grid of cells, one per cell at a random place, drifting upwards.
 float specks(vec2 uv, float cells, float speed, float radius, float t) {
@@ -219,9 +225,11 @@ void main() {
     c += u_colour[3] * 0.2 * exp(-dot(d, d) * 3.0);
     // Light shafts: slanted soft beams from the surface, fading with depth.
     float x = uv.x + (1.0 - y) * 0.32;
-    float beams = pow(0.5 + 0.5 * sin(x * 9.0 + t * 0.11), 6.0) * 0.6 +
-                  pow(0.5 + 0.5 * sin(x * 15.0 - t * 0.17 + 1.7), 10.0) * 0.5 +
-                  pow(0.5 + 0.5 * sin(x * 5.0 + t * 0.07 + 4.0), 4.0) * 0.35;
+    // Three waves across, each raised to a power (the sixth, the tenth, the fourth) to narrow it.
+    float b1 = squared(0.5 + 0.5 * sin(x * 9.0 + t * 0.11));
+    float b2 = squared(0.5 + 0.5 * sin(x * 15.0 - t * 0.17 + 1.7));
+    float b3 = squared(0.5 + 0.5 * sin(x * 5.0 + t * 0.07 + 4.0));
+    float beams = b1 * b1 * b1 * 0.6 + squared(squared(b2)) * b2 * 0.5 + b3 * b3 * 0.35;
     beams *= (0.75 + 0.25 * sin(t * 0.5 + x * 3.0));
     c += u_colour[4] * beams * u_mood.x * 0.16 * smoothstep(0.15, 1.0, y) * smoothstep(0.15, 1.0, y);
     // A moon seen through the moving surface.
