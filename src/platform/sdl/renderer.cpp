@@ -606,18 +606,11 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
         ++stats_.draw_calls;
     }
-    if (!frame_drawn_) {
-        // The first frame goes without the full-size picture, which takes a while to set up on
-        // a software driver: the half-size drawing is scaled straight into the view, as it
-        // would have been into the picture. The next frame makes the picture from it.
-        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-        glViewport(viewport[0], viewport[1], w, h);
-        copy_pass(background_.color, true, false, w, h);
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        ++stats_.draw_calls;
-        return;
-    }
-    if (redrawn || backdrop_picture_.w != w || backdrop_picture_.h != h) {
+    // The first frame goes without the full-size picture, which takes a while to set up on a
+    // software driver: the half-size drawing is scaled straight into the view, as it would
+    // have been into the picture. The next frame makes the picture from it.
+    const bool picture = frame_drawn_;
+    if (picture && (redrawn || backdrop_picture_.w != w || backdrop_picture_.h != h)) {
         ensure_target(backdrop_picture_, w, h, picture_layout_);
         glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
         glViewport(0, 0, w, h);
@@ -625,7 +618,7 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         copy_pass(background_.color, true, true, w, h);
         ++stats_.draw_calls;
     }
-    if (samples_ == 0 && draw_fbo_ == 0 && backdrop_picture_.layout == GL_BGRA_EXT) {
+    if (picture && samples_ == 0 && draw_fbo_ == 0 && backdrop_picture_.layout == GL_BGRA_EXT) {
         // Laid out as the window is: turned the right way up by a blit of the same size, which
         // a software driver does as a copy of memory instead of a draw over the whole view.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_picture_.fbo);
@@ -634,12 +627,15 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
                           viewport[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
-        // Copied in texel for texel by the copy program, not blitted: elsewhere a software
-        // driver's first blit builds and compiles its own programs, the longest wait before
-        // the first frame, and only a draw copies into a multisampled target.
+        // Copied in by the copy program (the picture texel for texel), not blitted: elsewhere
+        // a software driver's first blit builds and compiles its own programs, the longest
+        // wait before the first frame, and only a draw copies into a multisampled target.
         glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
         glViewport(viewport[0], viewport[1], w, h);
-        copy_pass(backdrop_picture_.color, false, true, w, h);
+        if (picture)
+            copy_pass(backdrop_picture_.color, false, true, w, h);
+        else
+            copy_pass(background_.color, true, false, w, h);
     }
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     ++stats_.draw_calls;
