@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         const nl::ClipSource& c = lib.source(id);
         if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end()) continue;
         const auto t0 = std::chrono::steady_clock::now();
-        const std::vector<float> samples = c.render();
+        const std::vector<float> samples = nl::render_whole(c);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();

@@ -142,11 +142,12 @@ std::vector<ClipSource> effect_clips() {
     std::vector<ClipSource> out;
     for (const Effect& e : effects()) {
         out.push_back(ClipSource{e.name, ClipKind::effect,
-                                 static_cast<double>(frames(e.seconds)) / kAudioRate, [e] {
+                                 static_cast<double>(frames(e.seconds)) / kAudioRate,
+                                 in_one_block([e] {
                                      std::vector<float> mono(frames(e.seconds), 0.0f);
                                      e.make(mono);
                                      return finish(std::move(mono), e.peak);
-                                 }});
+                                 })});
     }
     return out;
 }

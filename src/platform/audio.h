@@ -5,6 +5,7 @@
 // clock, the same with or without a sound device.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,18 +31,27 @@ struct ClipId {
 // Effects play on their own voices, several at once; music streams, one piece at a time.
 enum class ClipKind { effect, music };
 
+// Takes a clip's samples as they are made: `count` of them, stereo interleaved, in -1..1.
+using SampleSink = std::function<void(const float* samples, std::size_t count)>;
+
 struct ClipSource {
     std::string name;  // for logs and scripts
     ClipKind kind = ClipKind::effect;
     double seconds = 0.0;  // the length render() gives, known without rendering
-    // Stereo interleaved samples in -1..1 at kAudioRate. May run on a worker thread, so it
-    // touches nothing shared.
-    std::function<std::vector<float>()> render;
+    // Makes the clip's samples at kAudioRate and hands them to `take` in order, a block at a
+    // time, every block a whole number of frames: a long piece is never held whole while it is
+    // made. May run on a worker thread, so it touches nothing shared.
+    std::function<void(const SampleSink& take)> render;
     // A key of the code that render() runs (it changes whenever the samples may): a device may
     // keep the samples it made between runs, and trusts them only under the same key. 0: made
     // every run.
     std::uint64_t code_key = 0;
 };
+
+// A render for a clip made whole at once (a short effect), handed over as one block.
+std::function<void(const SampleSink&)> in_one_block(std::function<std::vector<float>()> make);
+// All of a clip's samples at once.
+std::vector<float> render_whole(const ClipSource& source);
 
 // The clips of one run. Registration checks what it is given, so that a template asking for a
 // clip nobody made fails where it is built, not silently when it plays.

@@ -11,7 +11,8 @@ namespace nl::testing {
 namespace {
 
 ClipSource clip(std::string name, ClipKind kind = ClipKind::effect, double seconds = 0.5) {
-    return ClipSource{std::move(name), kind, seconds, [] { return std::vector<float>(4, 0.0f); }};
+    return ClipSource{std::move(name), kind, seconds,
+                      in_one_block([] { return std::vector<float>(4, 0.0f); })};
 }
 
 TEST(ClipLibrary, HandsOutHandlesAndRefusesWhatCannotPlay) {

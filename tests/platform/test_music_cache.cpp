@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,61 @@ TEST_F(MusicCacheTest, AFailedWriteLeavesNothingBehindAndKeepsTheOldFile) {
     ASSERT_TRUE(cache.store(key_for(old.size()), old.data(), why)) << why;
     EXPECT_FALSE(fs::exists(orphan));
     EXPECT_TRUE(fs::exists(busy));
+}
+
+// A piece kept as it is made, in blocks of every size: it opens and reads back as the piece.
+// One that comes out of another length, or is dropped half made, leaves the kept file as it
+// was and no temporary behind.
+TEST_F(MusicCacheTest, APieceKeptAsItIsMadeIsWholeOrNotThereAtAll) {
+    const std::vector<std::int16_t> samples = numbered(200000);
+    const MusicCache cache(dir_);
+    const PieceKey key = key_for(samples.size());
+    std::string why;
+    {
+        std::unique_ptr<PieceWriter> w = cache.begin(key, why);
+        ASSERT_NE(w, nullptr) << why;
+        for (std::size_t at = 0, size = 1; at < samples.size(); at += size, size = size * 2 + 3)
+            EXPECT_TRUE(w->add(samples.data() + at, std::min(size, samples.size() - at)));
+        ASSERT_TRUE(w->finish(why)) << why;
+    }
+    auto read_back = [&] {
+        std::unique_ptr<PieceFile> f = cache.open(key, why);
+        std::vector<std::int16_t> got(samples.size());
+        return f && f->read(0, got.data(), got.size()) && got == samples;
+    };
+    EXPECT_TRUE(read_back()) << why;
+
+    struct Case {
+        const char* what;
+        std::size_t count;
+        bool finish;
+        const char* why;  // "" when finish is not called
+    };
+    const std::vector<Case> cases = {
+        {"short", samples.size() - 2, true, "came out 199998 samples long, not 200000"},
+        {"long", samples.size() + 2, true, "came out 200002 samples long, not 200000"},
+        {"dropped half made", samples.size() / 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        why.clear();
+        std::vector<std::int16_t> more = samples;
+        more.resize(samples.size() + 2, 7);
+        const std::vector<std::int16_t>& from = c.count > samples.size() ? more : samples;
+        std::unique_ptr<PieceWriter> w = cache.begin(key, why);
+        ASSERT_NE(w, nullptr) << why;
+        w->add(from.data(), c.count);
+        if (c.finish) {
+            EXPECT_FALSE(w->finish(why));
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
+        w.reset();
+        std::size_t files = 0;
+        for (const auto& e : fs::directory_iterator(dir_))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 1u) << "no temporary left";
+        EXPECT_TRUE(read_back()) << why;
+    }
 }
 
 // Streamed in blocks across the piece's end several times, with the read-ahead drained

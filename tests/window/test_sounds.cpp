@@ -23,6 +23,8 @@ struct Measure {
     double seam = 0.0;        // the step from the last frame to the first
     double step_999 = 0.0;    // the 99.9th percentile of the steps inside the clip
     bool finite = true;
+    std::size_t largest_block = 0;  // of the samples handed out at once
+    bool whole_frames = true;       // every block
 };
 
 double db(double v) {
@@ -73,7 +75,7 @@ TEST(Sounds, EveryEffectIsSoftAudibleUnclippedAndAsLongAsItSays) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     for (const ClipSource& c : clips) {
         EXPECT_EQ(c.kind, ClipKind::effect) << c.name;
-        const std::vector<float> s = c.render();
+        const std::vector<float> s = render_whole(c);
         const Measure m = measure(s);
         EXPECT_TRUE(m.finite) << c.name;
         EXPECT_EQ(m.frames, static_cast<std::size_t>(std::llround(c.seconds * kAudioRate)))
@@ -94,7 +96,21 @@ TEST(Music, EightPiecesOfAMinuteOrMoreInRangeAndLoopingWithoutASeam) {
     ASSERT_EQ(pieces.size(), static_cast<std::size_t>(kMusicPieces));
     std::vector<std::future<Measure>> measured;
     for (const ClipSource& p : pieces)
-        measured.push_back(std::async(std::launch::async, [&p] { return measure(p.render()); }));
+        measured.push_back(std::async(std::launch::async, [&p] {
+            // Handed out in small blocks of whole frames: a piece is never made whole.
+            std::vector<float> all;
+            std::size_t largest = 0;
+            bool whole_frames = true;
+            p.render([&](const float* samples, std::size_t count) {
+                all.insert(all.end(), samples, samples + count);
+                largest = std::max(largest, count);
+                whole_frames = whole_frames && count % 2 == 0;
+            });
+            Measure m = measure(all);
+            m.largest_block = largest;
+            m.whole_frames = whole_frames;
+            return m;
+        }));
     std::vector<double> rms;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const ClipSource& p = pieces[i];
@@ -102,6 +118,8 @@ TEST(Music, EightPiecesOfAMinuteOrMoreInRangeAndLoopingWithoutASeam) {
         EXPECT_EQ(p.name, "bgm" + std::to_string(i + 1));
         EXPECT_EQ(p.kind, ClipKind::music);
         EXPECT_TRUE(m.finite) << p.name;
+        EXPECT_LE(m.largest_block, m.frames / 100) << p.name;
+        EXPECT_TRUE(m.whole_frames) << p.name;
         EXPECT_GE(p.seconds, 60.0) << p.name;
         EXPECT_EQ(m.frames, static_cast<std::size_t>(std::llround(p.seconds * kAudioRate)))
             << p.name;
@@ -121,8 +139,8 @@ TEST(Music, EightPiecesOfAMinuteOrMoreInRangeAndLoopingWithoutASeam) {
 }
 
 TEST(Music, TheSameEveryRun) {
-    const auto a = music_clips()[0].render();
-    const auto b = music_clips()[0].render();
+    const auto a = render_whole(music_clips()[0]);
+    const auto b = render_whole(music_clips()[0]);
     EXPECT_EQ(a, b);
 }
 

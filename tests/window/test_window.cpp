@@ -1287,13 +1287,13 @@ TEST(Fonts, TheFontFoundIsRememberedWhileItsFileStaysAsItWas) {
 
 // A tone of `seconds` at 440 Hz, stereo.
 ClipSource tone(std::string name, ClipKind kind, double seconds) {
-    return ClipSource{std::move(name), kind, seconds, [seconds] {
+    return ClipSource{std::move(name), kind, seconds, in_one_block([seconds] {
                           std::vector<float> s(static_cast<std::size_t>(seconds * kAudioRate) * 2);
                           for (std::size_t i = 0; i < s.size(); ++i)
                               s[i] = 0.5f * static_cast<float>(std::sin(
                                                 6.283185307 * 440.0 * (i / 2) / kAudioRate));
                           return s;
-                      }};
+                      })};
 }
 
 // Mean absolute sample of the 16-bit stereo the disk driver wrote between two byte offsets.
@@ -1348,9 +1348,9 @@ TEST(Audio, MixerOpensOnItsWorkerOrFallsBackToSilence) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-// Made in place: every sample of a long buffer arrives where it belongs, none clobbered by the
-// conversion or lost with the pages given back; out-of-range values clamp and odd counts pad.
-TEST(Audio, SixteenBitSamplesAreMadeInPlaceFromTheFloatOnes) {
+// Out-of-range values clamp, odd counts pad, and a clip made a block at a time comes out as
+// the same clip made whole.
+TEST(Audio, SixteenBitSamplesFromTheFloatOnesWholeOrInBlocks) {
     struct Case {
         float in;
         std::int16_t out;
@@ -1367,19 +1367,23 @@ TEST(Audio, SixteenBitSamplesAreMadeInPlaceFromTheFloatOnes) {
         EXPECT_EQ(small[i], cases[i].out) << cases[i].in;
     EXPECT_EQ(small[cases.size()], 0);
     EXPECT_EQ(small.bytes(), small.size() * 2);
+    EXPECT_EQ(Pcm(std::vector<float>{}).size(), 0u);
 
-    // A few hundred pages, so that the given-back half is real and the used half is long.
-    const std::size_t n = 400000;
+    const std::size_t n = 400001;
     std::vector<float> ramp(n);
     for (std::size_t i = 0; i < n; ++i)
         ramp[i] = static_cast<float>(static_cast<int>(i % 65535) - 32767) / 32767.0f;
-    const Pcm big(std::move(ramp));
-    ASSERT_EQ(big.size(), n);
+    const Pcm whole(ramp);
+    Pcm blocks;
+    for (std::size_t at = 0, size = 1; at < n; at += size, size = size * 3 + 1)
+        blocks.append(ramp.data() + at, std::min(size, n - at));
+    blocks.finish();
+    ASSERT_EQ(whole.size(), n + 1);
+    ASSERT_EQ(blocks.size(), n + 1);
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < n; ++i)
-        wrong += big[i] != static_cast<int>(i % 65535) - 32767;
+        wrong += (whole[i] != static_cast<int>(i % 65535) - 32767) + (blocks[i] != whole[i]);
     EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(Pcm(std::vector<float>{}).size(), 0u);
 }
 
 // The disk driver writes what the mixer outputs, at the device's pace.
@@ -1437,14 +1441,15 @@ TEST(Audio, KeptMusicPlaysTheSamplesMadeAndAnythingAmissIsMadeAgain) {
     const double seconds = 0.2;
     const std::size_t n = static_cast<std::size_t>(seconds * kAudioRate) * 2;
     auto made = std::make_shared<std::atomic<int>>(0);
-    ClipSource source{"bgm1", ClipKind::music, seconds, [n, made] {
+    ClipSource source{"bgm1", ClipKind::music, seconds, in_one_block([n, made] {
                           ++*made;
                           std::vector<float> s(n);
                           for (std::size_t i = 0; i < n; ++i)
                               s[i] = static_cast<float>((i * 7919) % 20011) / 20011.0f - 0.5f;
                           return s;
-                      }, 0x5eed};
-    const Pcm pcm(source.render());
+                      }),
+                      0x5eed};
+    const Pcm pcm(render_whole(source));
     *made = 0;
 
     struct Run {

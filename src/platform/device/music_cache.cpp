@@ -82,6 +82,8 @@ bool decode(const std::array<unsigned char, kHeaderBytes>& b, Header& h) {
 // is a whole number of words, so the sum does not depend on how the bytes were cut.
 class Checksum {
 public:
+    Checksum() = default;
+    explicit Checksum(std::uint64_t so_far) : h_(so_far) {}
     void add(const unsigned char* p, std::size_t n) {
         for (; n >= 8; p += 8, n -= 8) {
             std::uint64_t w = 0;
@@ -101,10 +103,18 @@ private:
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
-std::uint64_t checksum_of(const std::int16_t* samples, std::uint64_t n) {
-    Checksum sum;
-    sum.add(reinterpret_cast<const unsigned char*>(samples), n * sizeof(std::int16_t));
-    return sum.value();
+// All of `n` bytes at `offset`; false on an error.
+bool write_all(int fd, const void* data, std::size_t n, std::uint64_t offset) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, p, n, static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<std::size_t>(put);
+        offset += static_cast<std::uint64_t>(put);
+    }
+    return true;
 }
 
 // All of `n` bytes at `offset`; false on an error or the end of the file.
@@ -241,31 +251,123 @@ std::unique_ptr<PieceFile> MusicCache::open(const PieceKey& key, std::string& wh
     return piece;
 }
 
-bool MusicCache::store(const PieceKey& key, const std::int16_t* samples, std::string& why) const {
+std::unique_ptr<PieceWriter> MusicCache::begin(const PieceKey& key, std::string& why) const {
     if (!keepable(key)) {
         why = "not a piece that can be kept";
-        return false;
+        return nullptr;
     }
     if (!make_dirs(folder_)) {
         why = "cannot make the cache folder " + folder_ + ": " + error_text();
-        return false;
+        return nullptr;
     }
     remove_orphans(folder_, key.name + ".pcm");
-    Header h;
-    h.version = kFormatVersion;
-    h.byte_order = kByteOrder;
-    h.rate = key.rate;
-    h.channels = kChannels;
-    h.bits = kBits;
-    h.samples = key.samples;
-    h.code_key = key.code_key;
-    h.checksum = checksum_of(samples, key.samples);
-    h.name = key.name;
-    const auto header = encode(h);
-    return replace_file(path(key),
-                        {{header.data(), header.size()},
-                         {samples, key.samples * sizeof(std::int16_t)}},
-                        why);
+    const std::string file = path(key);
+    std::string temporary = file + "." + std::to_string(::getpid()) + ".tmp";
+    ::unlink(temporary.c_str());  // left by an earlier process of the same number
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        why = "cannot write " + temporary + ": " + error_text();
+        return nullptr;
+    }
+    return std::unique_ptr<PieceWriter>(new PieceWriter(fd, std::move(temporary), file, key));
+}
+
+bool MusicCache::store(const PieceKey& key, const std::int16_t* samples, std::string& why) const {
+    std::unique_ptr<PieceWriter> writer = begin(key, why);
+    if (!writer) return false;
+    writer->add(samples, key.samples);
+    return writer->finish(why);
+}
+
+// --- keeping a piece as it is made
+
+PieceWriter::PieceWriter(int fd, std::string temporary, std::string file, PieceKey key)
+    : fd_(fd),
+      temporary_(std::move(temporary)),
+      file_(std::move(file)),
+      key_(std::move(key)),
+      checksum_(Checksum().value()) {
+    pending_.reserve(kChunkBytes);
+}
+
+PieceWriter::~PieceWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+}
+
+bool PieceWriter::flush() {
+    if (pending_.empty() || failed_) return !failed_;
+    Checksum sum(checksum_);
+    sum.add(pending_.data(), pending_.size());
+    checksum_ = sum.value();
+    const std::uint64_t at = kHeaderBytes + samples_ * sizeof(std::int16_t) - pending_.size();
+    if (!write_all(fd_, pending_.data(), pending_.size(), at)) {
+        failed_ = true;
+        error_ = errno;
+    }
+    pending_.clear();
+    return !failed_;
+}
+
+bool PieceWriter::add(const std::int16_t* samples, std::size_t n) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples);
+    std::size_t left = n * sizeof(std::int16_t);
+    while (left > 0 && !failed_) {
+        const std::size_t part = std::min(left, kChunkBytes - pending_.size());
+        pending_.insert(pending_.end(), bytes, bytes + part);
+        samples_ += part / sizeof(std::int16_t);
+        bytes += part;
+        left -= part;
+        if (pending_.size() == kChunkBytes) flush();
+    }
+    return !failed_;
+}
+
+bool PieceWriter::finish(std::string& why) {
+    if (fd_ < 0) {
+        why = "it is finished already";
+        return false;
+    }
+    flush();
+    bool ok = !failed_;
+    if (!ok) {
+        why = "cannot write " + temporary_ + ": " + std::strerror(error_);
+    } else if (samples_ != key_.samples) {
+        ok = false;
+        why = "it came out " + std::to_string(samples_) + " samples long, not " +
+              std::to_string(key_.samples);
+    }
+    if (ok) {
+        Header h;
+        h.version = MusicCache::kFormatVersion;
+        h.byte_order = kByteOrder;
+        h.rate = key_.rate;
+        h.channels = kChannels;
+        h.bits = kBits;
+        h.samples = key_.samples;
+        h.code_key = key_.code_key;
+        h.checksum = checksum_;
+        h.name = key_.name;
+        const auto header = encode(h);
+        if (!write_all(fd_, header.data(), header.size(), 0)) {
+            ok = false;
+            why = "cannot write " + temporary_ + ": " + error_text();
+        }
+    }
+    if (::close(fd_) != 0 && ok) {
+        ok = false;
+        why = "cannot write " + temporary_ + ": " + error_text();
+    }
+    fd_ = -1;
+    if (ok && ::rename(temporary_.c_str(), file_.c_str()) != 0) {
+        ok = false;
+        why = "cannot put " + file_ + " in place: " + error_text();
+    }
+    if (!ok) ::unlink(temporary_.c_str());
+    return ok;
 }
 
 // --- the read-ahead

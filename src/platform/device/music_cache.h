@@ -45,6 +45,35 @@ private:
     std::uint64_t samples_;
 };
 
+// A piece kept as it is made: its samples go in order to a temporary file, which becomes the
+// kept piece once it is whole, so that the piece is never held whole in memory. Dropped
+// unfinished, it leaves nothing behind.
+class PieceWriter {
+public:
+    ~PieceWriter();
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    // The next `n` samples; false once a write has failed (what follows is not written).
+    bool add(const std::int16_t* samples, std::size_t n);
+    // Checks that every sample of the key came, writes the header and puts the file in place;
+    // false with `why`, and nothing left behind.
+    bool finish(std::string& why);
+
+private:
+    friend class MusicCache;
+    PieceWriter(int fd, std::string temporary, std::string file, PieceKey key);
+    bool flush();
+
+    int fd_;
+    std::string temporary_, file_;
+    PieceKey key_;
+    std::vector<unsigned char> pending_;  // less than a chunk, not written yet
+    std::uint64_t samples_ = 0, checksum_;
+    bool failed_ = false;
+    int error_ = 0;  // of the first write that failed
+};
+
 class MusicCache {
 public:
     // Bumped whenever the file layout changes.
@@ -63,8 +92,11 @@ public:
     // The kept piece when its file is whole and matches `key`; otherwise nullptr and `why`
     // says what was wrong ("not kept yet" for a missing file).
     std::unique_ptr<PieceFile> open(const PieceKey& key, std::string& why) const;
-    // Keeps `key.samples` samples; false with `why` when the folder or the file cannot be
-    // written (nothing is left behind then).
+    // Begins keeping a piece as it is made; nullptr with `why` when it cannot be kept or the
+    // folder or the file cannot be written.
+    std::unique_ptr<PieceWriter> begin(const PieceKey& key, std::string& why) const;
+    // Keeps `key.samples` samples at once; false with `why` when the folder or the file cannot
+    // be written (nothing is left behind then).
     bool store(const PieceKey& key, const std::int16_t* samples, std::string& why) const;
 
 private:

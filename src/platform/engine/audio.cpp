@@ -7,6 +7,21 @@
 
 namespace nl {
 
+std::function<void(const SampleSink&)> in_one_block(std::function<std::vector<float>()> make) {
+    return [make = std::move(make)](const SampleSink& take) {
+        const std::vector<float> samples = make();
+        take(samples.data(), samples.size());
+    };
+}
+
+std::vector<float> render_whole(const ClipSource& source) {
+    std::vector<float> out;
+    source.render([&out](const float* samples, std::size_t count) {
+        out.insert(out.end(), samples, samples + count);
+    });
+    return out;
+}
+
 ClipId ClipLibrary::add(ClipSource source) {
     if (source.name.empty()) throw std::invalid_argument("a clip needs a name");
     if (has(source.name)) throw std::invalid_argument("clip \"" + source.name + "\" registered twice");

@@ -328,17 +328,21 @@ private:
         return piece;
     }
 
-    // Keeps a piece just made and opens it from the cache; nullptr when it cannot be kept
-    // (then nothing more is kept this run, and pieces play from memory as they are made).
-    std::shared_ptr<Piece> keep(std::uint32_t id, const Pcm& pcm) {
+    // Makes a piece straight into the cache, a block at a time, and opens it from there;
+    // nullptr when it cannot be kept (then nothing more is kept this run, and pieces are made
+    // in memory).
+    std::shared_ptr<Piece> make_kept(std::uint32_t id) {
         const PieceKey key = key_of(id);
         std::string why;
         std::shared_ptr<Piece> piece;
-        if (key.samples != pcm.size()) {
-            why = "it came out " + std::to_string(pcm.size()) + " samples long, not " +
-                  std::to_string(key.samples);
-        } else if (cache_.store(key, pcm.data(), why)) {
-            piece = open_kept(id, why);
+        if (std::unique_ptr<PieceWriter> writer = cache_.begin(key, why)) {
+            std::vector<std::int16_t> block;
+            sources_.at(id).render([&](const float* samples, std::size_t count) {
+                block.resize(count);
+                to_pcm16(samples, count, block.data());
+                writer->add(block.data(), count);
+            });
+            if (writer->finish(why)) piece = open_kept(id, why);
         }
         if (!piece) {
             post_note("music " + key.name + ": cannot keep it in the cache (" + why +
@@ -347,6 +351,16 @@ private:
             keeping_ = false;
         }
         return piece;
+    }
+
+    // Makes a piece to be played from memory.
+    std::shared_ptr<const Pcm> make_held(std::uint32_t id) const {
+        auto pcm = std::make_shared<Pcm>();
+        pcm->reserve(key_of(id).samples);
+        sources_.at(id).render(
+            [&pcm](const float* samples, std::size_t count) { pcm->append(samples, count); });
+        pcm->finish();
+        return pcm;
     }
 
     void work() {
@@ -362,7 +376,7 @@ private:
         for (const auto& [id, source] : sources_) {
             if (source.kind != ClipKind::effect) continue;
             Chunk c;
-            c.pcm = std::make_unique<Pcm>(source.render());
+            c.pcm = std::make_unique<Pcm>(render_whole(source));
             c.chunk = Mix_QuickLoad_RAW(
                 reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(c.pcm->data())),
                 static_cast<Uint32>(c.pcm->bytes()));
@@ -384,15 +398,10 @@ private:
             // Asked for again while it was being made, it may be kept by now.
             std::string why;
             std::shared_ptr<Piece> piece = keeping ? open_kept(id, why) : nullptr;
-            std::shared_ptr<const Pcm> pcm;
-            if (!piece) {
-                pcm = std::make_shared<const Pcm>(sources_.at(id).render());
-                if (keeping) piece = keep(id, *pcm);
-            }
+            if (!piece && keeping) piece = make_kept(id);
+            std::shared_ptr<const Pcm> pcm = piece ? nullptr : make_held(id);
             lock.lock();
-            if (piece) {
-                pcm.reset();  // the cache holds it
-            } else {
+            if (!piece) {
                 pieces_.emplace_front(id, pcm);
                 if (pieces_.size() > kKeptPieces) pieces_.pop_back();
                 piece = std::make_shared<HeldPiece>(pcm);
