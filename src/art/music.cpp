@@ -511,15 +511,10 @@ private:
     // settle, handing each block from the start to the end to `out`.
     void run(const std::function<void(float* lr, std::size_t count)>& out) const {
         std::vector<Effect> effects = effects_;
-        // At most once round the loop first.
-        std::size_t settle = 0;
-        for (const Effect& e : effects)
-            settle = std::min(
-                n_, settle + std::min(n_, std::visit([](const auto& x) { return x.settle(); }, e)));
         std::vector<Sounding> sounding(events_.size());
         std::vector<float> lr(2 * kBlockFrames), mono(kBlockFrames);
         const auto n = static_cast<long long>(n_);
-        for (long long p = -static_cast<long long>(settle); p < n;) {
+        for (long long p = -static_cast<long long>(settle()); p < n;) {
             // Blocks before the start are heard by the effects only.
             const auto count = static_cast<std::size_t>(
                 std::min<long long>(static_cast<long long>(kBlockFrames), p < 0 ? -p : n - p));
@@ -530,6 +525,15 @@ private:
             if (p >= 0) out(lr.data(), count);
             p += static_cast<long long>(count);
         }
+    }
+
+    // How long before the loop's start a pass begins: as long as the effects take to settle,
+    // one after the other, but at most once round the loop.
+    std::size_t settle() const {
+        std::size_t sum = 0;
+        for (const Effect& e : effects_)
+            sum += std::min(n_, std::visit([](const auto& x) { return x.settle(); }, e));
+        return std::min(sum, n_);
     }
 
     // Adds every voice sounding in the `count` frames from position `p` (any whole number: a
