@@ -7,7 +7,8 @@
 // while it sounds, and the effects work on those blocks as they pass. Making a piece costs a
 // few blocks and the effects' delay lines, however long it is. The effects' state at the loop's
 // start is the one they have at its end: the piece is played from a little before its end (as
-// long as the effects take to forget what they heard) before its samples are handed out.
+// long as the effects take to forget what they heard) before its samples are handed out, at a
+// level set for it beforehand, so that one pass makes it.
 //
 // Section index
 //   Instruments      pad, plucked partials (music box, bell, kalimba), electric piano, strings,
@@ -479,18 +480,11 @@ public:
     void lowpass(double hz) { effects_.emplace_back(OnePole(hz, OnePole::Keep::low)); }
     void highpass(double hz) { effects_.emplace_back(OnePole(hz, OnePole::Keep::high)); }
 
-    // Hands the piece to `take` from its start to its end, with its peak at `peak`. It is
-    // played twice: to find its peak, then to hand it out.
-    void play(const SampleSink& take, float peak) const {
-        float m = 0.0f;
-        run([&m](float* lr, std::size_t count) {
+    // Hands the piece to `take` from its start to its end, at `level`.
+    void play(const SampleSink& take, float level) const {
+        run([&take, level](float* lr, std::size_t count) {
             for (std::size_t i = 0; i < 2 * count; ++i)
-                m = std::max(m, std::abs(lr[i]));
-        });
-        const float g = m > 0.0f ? peak / m : 0.0f;
-        run([&take, g](float* lr, std::size_t count) {
-            for (std::size_t i = 0; i < 2 * count; ++i)
-                lr[i] *= g;
+                lr[i] *= level;
             take(lr, 2 * count);
         });
     }
@@ -693,7 +687,7 @@ std::vector<Chord> repeat_bars(const std::vector<Chord>& chords, int bars_each, 
 }
 
 // 1. Night water: slow pads in F under a few music-box notes drifting by.
-void bgm1(const SampleSink& take) {
+Score bgm1() {
     const double bar = 3.75;  // 4 beats at 64 per minute
     const std::vector<Chord> chords = {
         {{41, 53, 57, 60, 64, 67}}, {{38, 50, 53, 57, 60, 64}}, {{34, 46, 53, 57, 62}},
@@ -718,11 +712,11 @@ void bgm1(const SampleSink& take) {
     s.reverb(0.88f, 0.35f, 0.9f);
     s.lowpass(6000.0);
     s.highpass(25.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 2. Lullaby: a waltz on a music box, the tune over its own broken chords.
-void bgm2(const SampleSink& take) {
+Score bgm2() {
     const double beat = 0.75;  // 80 per minute, three to the bar
     const std::vector<Chord> phrase_a = {{{48, 52, 55}}, {{45, 52, 57}}, {{41, 53, 57}},
                                          {{43, 50, 55}}, {{48, 52, 55}}, {{40, 52, 55}},
@@ -758,11 +752,11 @@ void bgm2(const SampleSink& take) {
     s.reverb(0.84f, 0.4f, 0.7f);
     s.lowpass(6500.0);
     s.highpass(30.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 3. Bells: soft bells in D pentatonic, in twos and threes, over an open fifth.
-void bgm3(const SampleSink& take) {
+Score bgm3() {
     Score s(72.0);
     Noise rng(303);
     const std::vector<int> penta = {kD, kE, kFs, kA, kB};
@@ -787,12 +781,12 @@ void bgm3(const SampleSink& take) {
     s.reverb(0.9f, 0.3f, 1.0f);
     s.lowpass(5500.0);
     s.highpass(25.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 4. The deep: a low drone on D with water moving through it, a bell far below and a few
 // glints high above.
-void bgm4(const SampleSink& take) {
+Score bgm4() {
     Score s(80.0);
     Noise rng(404);
     s.add(0.0, drone(38, s, 2, 0.0), 0.3f, 0.0f);
@@ -810,11 +804,11 @@ void bgm4(const SampleSink& take) {
     s.reverb(0.92f, 0.45f, 1.0f);
     s.lowpass(3500.0);
     s.highpass(22.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 5. Electric piano: slow arpeggios in E flat with a soft pad and bass.
-void bgm5(const SampleSink& take) {
+Score bgm5() {
     const double beat = 60.0 / 72.0;
     const std::vector<Chord> chords = {{{39, 55, 58, 62, 65, 70}}, {{36, 55, 58, 62, 63, 67}},
                                        {{32, 55, 60, 63, 67, 70}}, {{34, 53, 58, 60, 65, 68}}};
@@ -844,11 +838,11 @@ void bgm5(const SampleSink& take) {
     s.reverb(0.8f, 0.45f, 0.55f);
     s.lowpass(6000.0);
     s.highpass(30.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 6. Kalimba: a little figure in A minor pentatonic that turns over slowly, on a round bass.
-void bgm6(const SampleSink& take) {
+Score bgm6() {
     const double beat = 60.0 / 96.0;
     const std::vector<Chord> chords = {
         {{45, 57, 60, 64}}, {{41, 57, 60, 65}}, {{48, 55, 60, 64}}, {{43, 55, 59, 62}}};
@@ -879,11 +873,11 @@ void bgm6(const SampleSink& take) {
     s.reverb(0.82f, 0.4f, 0.6f);
     s.lowpass(6000.0);
     s.highpass(30.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 7. Chorale: strings in G, one slow chord after another, a solo line above the last half.
-void bgm7(const SampleSink& take) {
+Score bgm7() {
     const double span = 8.0;
     const std::vector<Chord> chords = {{{43, 50, 55, 59, 62}}, {{40, 52, 55, 59, 62}},
                                        {{36, 48, 55, 59, 64}}, {{38, 50, 54, 57, 62}},
@@ -907,11 +901,11 @@ void bgm7(const SampleSink& take) {
     s.reverb(0.86f, 0.45f, 0.8f);
     s.lowpass(5000.0);
     s.highpass(28.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 // 8. Starlight: high bells rippling through E major chords with echoes, over a warm pad.
-void bgm8(const SampleSink& take) {
+Score bgm8() {
     const double beat = 1.0;
     const std::vector<Chord> chords = {{{40, 56, 59, 63, 66, 71}}, {{37, 56, 59, 63, 64, 68}},
                                        {{33, 57, 61, 64, 68, 71}}, {{35, 54, 59, 61, 63, 66}}};
@@ -940,24 +934,26 @@ void bgm8(const SampleSink& take) {
     s.reverb(0.9f, 0.35f, 0.9f);
     s.lowpass(6000.0);
     s.highpass(28.0);
-    s.play(take, 0.5f);
+    return s;
 }
 
 struct Piece {
-    double seconds;
-    void (*render)(const SampleSink&);
+    double seconds;  // as the piece computes it (whole bars), so it is known without making it
+    Score (*compose)();
+    // The gain it is played at, set so that it peaks at about -6 dBFS (the tests check it): a
+    // level known beforehand lets a piece be made in one pass.
+    float level;
 };
 
-// The lengths as the pieces compute them (whole bars), so they are known without rendering.
 const std::array<Piece, kMusicPieces> kPieces = {{
-    {3.75 * 16, bgm1},
-    {0.75 * 3 * 32, bgm2},
-    {72.0, bgm3},
-    {80.0, bgm4},
-    {60.0 / 72.0 * 4 * 24, bgm5},
-    {60.0 / 96.0 * 4 * 24, bgm6},
-    {8.0 * 8, bgm7},
-    {1.0 * 4 * 16, bgm8},
+    {3.75 * 16, bgm1, 0.75305f},
+    {0.75 * 3 * 32, bgm2, 1.0129f},
+    {72.0, bgm3, 0.77470f},
+    {80.0, bgm4, 0.45264f},
+    {60.0 / 72.0 * 4 * 24, bgm5, 1.0291f},
+    {60.0 / 96.0 * 4 * 24, bgm6, 1.0194f},
+    {8.0 * 8, bgm7, 0.89225f},
+    {1.0 * 4 * 16, bgm8, 0.84668f},
 }};
 
 }  // namespace
@@ -967,7 +963,8 @@ std::vector<ClipSource> music_clips() {
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         const Piece p = kPieces[i];
         out.push_back(ClipSource{"bgm" + std::to_string(i + 1), ClipKind::music,
-                                 static_cast<double>(frames(p.seconds)) / kAudioRate, p.render,
+                                 static_cast<double>(frames(p.seconds)) / kAudioRate,
+                                 [p](const SampleSink& take) { p.compose().play(take, p.level); },
                                  kMusicCodeKey});
     }
     return out;

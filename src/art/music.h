@@ -14,7 +14,7 @@ inline constexpr int kMusicPieces = 8;
 
 // "bgm1" .. "bgm8": slow pads, a music box, bells, a low drone, an electric piano, a kalimba,
 // a string chorale, starlight arpeggios. Each is made a block at a time: making one holds a
-// few blocks and the effects' delay lines, never the piece, and takes a second or two.
+// few blocks and the effects' delay lines, never the piece, and takes about a second.
 std::vector<ClipSource> music_clips();
 
 }  // namespace nl::art

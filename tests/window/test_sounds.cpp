@@ -123,8 +123,12 @@ TEST(Music, EightPiecesOfAMinuteOrMoreInRangeAndLoopingWithoutASeam) {
         EXPECT_GE(p.seconds, 60.0) << p.name;
         EXPECT_EQ(m.frames, static_cast<std::size_t>(std::llround(p.seconds * kAudioRate)))
             << p.name;
-        EXPECT_LE(m.peak, 0.51f) << p.name << " peaks at -6 dBFS, far from clipping";
-        EXPECT_GT(m.peak, 0.45f) << p.name;
+        // A piece's level is set by hand in its table: this says how to set it again.
+        const auto level = [&] {
+            return " (scale its level by " + std::to_string(0.5f / m.peak) + ")";
+        };
+        EXPECT_LE(m.peak, 0.51f) << p.name << " peaks at -6 dBFS, far from clipping" << level();
+        EXPECT_GT(m.peak, 0.45f) << p.name << level();
         EXPECT_GT(db(m.rms), -26.0) << p.name << " is too quiet beside the others";
         EXPECT_LT(db(m.rms), -12.0) << p.name << " is too dense for calm music";
         EXPECT_LT(std::abs(m.dc), 0.002) << p.name;
