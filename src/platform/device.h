@@ -130,6 +130,14 @@ struct FilePart {
 };
 bool replace_file(const std::string& file, std::initializer_list<FilePart> parts,
                   std::string& why);
+// The same for a file written in pieces over time. open_temporary makes `temporary`, the
+// "FILE.PID.tmp" beside `file` (removing one an earlier process of the same number left), and
+// gives its descriptor, or -1 with the reason. finish_temporary closes it and, when `ok` (every
+// write went well), renames it onto `file`; otherwise, or when that fails, it removes it and
+// returns false, with the reason in `why` (left as the caller set it when `ok` was false).
+int open_temporary(const std::string& file, std::string& temporary, std::string& why);
+bool finish_temporary(int fd, const std::string& temporary, const std::string& file, bool ok,
+                      std::string& why);
 
 // One instance per data folder: an exclusive lock on a file in it, held for as long as this
 // object lives and released by the system however the process ends.

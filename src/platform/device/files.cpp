@@ -50,19 +50,16 @@ bool write_all(int fd, const void* data, std::size_t n) {
 
 }  // namespace
 
-bool replace_file(const std::string& file, std::initializer_list<FilePart> parts,
-                  std::string& why) {
-    const std::string temporary = file + "." + std::to_string(::getpid()) + ".tmp";
+int open_temporary(const std::string& file, std::string& temporary, std::string& why) {
+    temporary = file + "." + std::to_string(::getpid()) + ".tmp";
     ::unlink(temporary.c_str());  // left by an earlier process of the same number
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = "cannot write " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = true;
-    for (const FilePart& part : parts)
-        ok = ok && write_all(fd, part.data, part.size);
-    if (!ok) why = "cannot write " + temporary + ": " + std::strerror(errno);
+    if (fd < 0) why = "cannot write " + temporary + ": " + std::strerror(errno);
+    return fd;
+}
+
+bool finish_temporary(int fd, const std::string& temporary, const std::string& file, bool ok,
+                      std::string& why) {
     if (::close(fd) != 0 && ok) {
         ok = false;
         why = "cannot write " + temporary + ": " + std::strerror(errno);
@@ -73,6 +70,18 @@ bool replace_file(const std::string& file, std::initializer_list<FilePart> parts
     }
     if (!ok) ::unlink(temporary.c_str());
     return ok;
+}
+
+bool replace_file(const std::string& file, std::initializer_list<FilePart> parts,
+                  std::string& why) {
+    std::string temporary;
+    const int fd = open_temporary(file, temporary, why);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const FilePart& part : parts)
+        ok = ok && write_all(fd, part.data, part.size);
+    if (!ok) why = "cannot write " + temporary + ": " + std::strerror(errno);
+    return finish_temporary(fd, temporary, file, ok, why);
 }
 
 std::int64_t file_length(const std::string& path) {

@@ -262,14 +262,9 @@ std::unique_ptr<PieceWriter> MusicCache::begin(const PieceKey& key, std::string&
     }
     remove_orphans(folder_, key.name + ".pcm");
     const std::string file = path(key);
-    std::string temporary = file + "." + std::to_string(::getpid()) + ".tmp";
-    ::unlink(temporary.c_str());  // left by an earlier process of the same number
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        why = "cannot write " + temporary + ": " + error_text();
-        return nullptr;
-    }
+    std::string temporary;
+    const int fd = open_temporary(file, temporary, why);
+    if (fd < 0) return nullptr;
     return std::unique_ptr<PieceWriter>(new PieceWriter(fd, std::move(temporary), file, key));
 }
 
@@ -357,17 +352,9 @@ bool PieceWriter::finish(std::string& why) {
             why = "cannot write " + temporary_ + ": " + error_text();
         }
     }
-    if (::close(fd_) != 0 && ok) {
-        ok = false;
-        why = "cannot write " + temporary_ + ": " + error_text();
-    }
+    const int fd = fd_;
     fd_ = -1;
-    if (ok && ::rename(temporary_.c_str(), file_.c_str()) != 0) {
-        ok = false;
-        why = "cannot put " + file_ + " in place: " + error_text();
-    }
-    if (!ok) ::unlink(temporary_.c_str());
-    return ok;
+    return finish_temporary(fd, temporary_, file_, ok, why);
 }
 
 // --- the read-ahead
