@@ -138,11 +138,11 @@ protected:
         EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(kW) * kH * 4);
         return p;
     }
-    // One more frame, read back from the window before it is shown.
-    Picture frame_picture() {
+    // One more frame, `seconds` on, read back from the window before it is shown.
+    Picture frame_picture(double seconds = 1.0 / 60.0) {
         display->poll_events();
-        clock.advance(kTicksPerSecond / 60);
-        engine->frame(1.0 / 60.0);
+        clock.advance(static_cast<Ticks>(seconds * kTicksPerSecond));
+        engine->frame(seconds);
         const Picture p = picture();
         display->present();
         return p;
@@ -668,6 +668,55 @@ TEST_F(Window, TheFirstFrameLooksAsTheSameMomentDrawnAgain) {
         }
     EXPECT_EQ(unlike, 0);
     EXPECT_GT(first.at(360, 40).luma(), first.at(360, 1240).luma()) << "the backdrop upright";
+}
+
+// The backdrop's light is made again ten times a second, a band of rows a frame so that no
+// frame pays for all of it; once its last band is in, the view shows that moment as it would
+// be drawn whole, with no seam where two bands meet.
+TEST_F(Window, TheBackdropIsMadeAgainABandAtATimeAndEndsAsItsMomentDrawnWhole) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    engine->register_scene("water", [](Engine& e) {
+        e.create("Main Camera").add<Camera>().main = true;
+        e.create("bg").add<Model>().mesh = art::background_mesh(0);
+    });
+    engine->load_scene_now("water");
+    frames(3);
+    auto unlike = [](const Pixel& a, const Pixel& b) {
+        return std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+    };
+    // Twenty seconds on, the shafts and specks are well away from where they were. Then the
+    // clock stands still while the refresh comes in.
+    Picture shown = frame_picture(20.0);
+    int changing_frames = 0;
+    for (int i = 0; i < 6; ++i) {
+        const Picture next = frame_picture(0.0);
+        int first = kH, last = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (unlike(shown.at(x, y), next.at(x, y))) {
+                    first = std::min(first, y);
+                    last = y;
+                    break;
+                }
+        if (last >= 0) {
+            ++changing_frames;
+            EXPECT_LE(last - first + 1, kH / 2)
+                << "frame " << i << " changed rows " << first << " to " << last;
+        }
+        shown = next;
+    }
+    EXPECT_GT(changing_frames, 1);
+    // The same moment drawn whole: the background tinted for a frame and back.
+    Model& bg = *engine->find("bg")->get<Model>();
+    bg.tint = Color{0.5f, 0.5f, 0.5f, 1.0f};
+    frame_picture(0.0);
+    bg.tint = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    const Picture whole = frame_picture(0.0);
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            differ += unlike(shown.at(x, y), whole.at(x, y)) ? 1 : 0;
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {

@@ -585,9 +585,9 @@ bool FrameRenderer::capture(Engine& engine, UiSystem& ui, std::vector<std::uint8
 // The 3D view
 
 void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float time) {
-    // Soft light all over, moving slowly. Made at the refresh rate (or when it or the view
-    // changes): drawn at half size, then scaled up with dithering into a picture of the view's
-    // size. Every frame copies that picture in as it is.
+    // Soft light all over, moving slowly: drawn at half size, then scaled up with dithering into
+    // a picture of the view's size, which every frame copies in as it is. Made again at the
+    // refresh rate a band at a time, and whole when it or the view changes.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int w = std::max(1, viewport[2]), h = std::max(1, viewport[3]);
@@ -595,37 +595,56 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
                          background_.h != std::max(1, h / 2);
     ensure_target(background_, std::max(1, w / 2), std::max(1, h / 2));
     glDisable(GL_BLEND);
-    const BackdropDrawn drawn{&g, tint, time};
-    const bool redrawn = resized || !backdrop_drawn_.same_look(drawn) ||
-                         time < backdrop_drawn_.time ||
-                         time >= backdrop_drawn_.time + kBackdropRefreshSeconds;
-    if (redrawn) {
-        backdrop_drawn_ = drawn;
-        glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
-        glViewport(0, 0, background_.w, background_.h);
-        backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, time);
-        ++stats_.draw_calls;
-    }
     // The first frame goes without the full-size picture, which takes a while to set up on a
     // software driver: the half-size drawing is scaled straight into the view, as it would
     // have been into the picture. The next frame makes the picture from it.
     const bool picture = frame_drawn_;
-    if (picture && (redrawn || backdrop_picture_.w != w || backdrop_picture_.h != h)) {
+    const BackdropDrawn now{&g, tint, time};
+    const bool due = time >= backdrop_drawn_.time + kBackdropRefreshSeconds;
+    const bool whole = resized || !backdrop_drawn_.same_look(now) || time < backdrop_drawn_.time ||
+                       (due && !picture);
+    // Band `band` of `bands` of the picture, scaled up from the half-size drawing. Upside down:
+    // the picture's rows run as the window holds them, from the top.
+    auto scale_up = [&](int band, int bands) {
         ensure_target(backdrop_picture_, w, h, picture_layout_);
         glBindFramebuffer(GL_FRAMEBUFFER, backdrop_picture_.fbo);
         glViewport(0, 0, w, h);
-        // Upside down: the rows as the window holds them.
+        const int top = h - h * (band + 1) / bands, bottom = h - h * band / bands;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, top, w, bottom - top);
         copy_pass(background_.color, true, true, w, h);
+        glDisable(GL_SCISSOR_TEST);
         ++stats_.draw_calls;
+    };
+    // The same band of the half-size drawing, made at `when` (with a row more on each side,
+    // which the scaling up reads), then of the picture.
+    auto make_band = [&](float when, int band, int bands) {
+        const int rows = background_.h;
+        const int low = std::max(0, rows * band / bands - 1);
+        const int high = std::min(rows, rows * (band + 1) / bands + 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, background_.fbo);
+        glViewport(0, 0, background_.w, rows);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, low, background_.w, high - low);
+        backdrop_pass(g, tint, static_cast<float>(kLogicalH) / kLogicalW, when);
+        glDisable(GL_SCISSOR_TEST);
+        ++stats_.draw_calls;
+        if (picture) scale_up(band, bands);
+    };
+    if (whole) {
+        backdrop_drawn_ = now;
+        backdrop_bands_made_ = kBackdropBands;
+        make_band(time, 0, 1);
+    } else if (picture && (backdrop_picture_.w != w || backdrop_picture_.h != h)) {
+        scale_up(0, 1);  // the second frame's, from the drawing the first one made
     }
     if (picture && samples_ == 0 && draw_fbo_ == 0 && backdrop_picture_.layout == GL_BGRA_EXT) {
         // Laid out as the window is: turned the right way up by a blit of the same size, which
         // a software driver does as a copy of memory instead of a draw over the whole view.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_picture_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, h, w, 0, viewport[0], viewport[1], viewport[0] + w,
-                          viewport[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, h, w, 0, viewport[0], viewport[1], viewport[0] + w, viewport[1] + h,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
         // Copied in by the copy program (the picture texel for texel), not blitted: elsewhere
         // a software driver's first blit builds and compiles its own programs, the longest
@@ -637,8 +656,21 @@ void FrameRenderer::draw_backdrop(const Backdrop& g, const Vec3& tint, float tim
         else
             copy_pass(background_.color, true, false, w, h);
     }
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     ++stats_.draw_calls;
+    // The refresh's next band, for the frames after this one: a software driver draws it while
+    // this frame's models are set up, and the next frame's copy finds the picture ready.
+    if (picture && !whole) {
+        if (backdrop_bands_made_ == kBackdropBands && due) {
+            backdrop_next_ = now;
+            backdrop_bands_made_ = 0;
+        }
+        if (backdrop_bands_made_ < kBackdropBands) {
+            make_band(backdrop_next_.time, backdrop_bands_made_++, kBackdropBands);
+            if (backdrop_bands_made_ == kBackdropBands) backdrop_drawn_ = backdrop_next_;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 // The copy program over the whole viewport, `width` by `height` pixels: `texture` scaled to it,

@@ -277,6 +277,14 @@ private:
     // (the half-size picture and its scaling up: over a quarter of it at 20 Hz).
     static constexpr float kBackdropRefreshSeconds = 1.0f / 10.0f;
     BackdropDrawn backdrop_drawn_;
+    // A refresh is made a band of rows a frame, so that no frame pays for all of it: made
+    // whole, it took one frame in six over 16 ms on a software driver with two threads. Each
+    // band costs its own hand-over to the driver's threads, so there are few. The picture shows
+    // the bands made so far at the refresh's moment and the rest at the last one's, which differ
+    // by under a pixel's movement.
+    static constexpr int kBackdropBands = 3;
+    BackdropDrawn backdrop_next_;               // the refresh under way
+    int backdrop_bands_made_ = kBackdropBands;  // of it; all: none is under way
     int samples_ = 0;
     // A software rasterizer's threads are handed the first half of a busy frame's see-through
     // models while the rest are set up (draw_models); a GPU is left to its own batching.
