@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -972,6 +973,58 @@ TEST_F(Window, TheFloorDarkensAndFadesIntoTheWaterEvenlyFromItsMiddle) {
             EXPECT_NEAR(other.b, east.b, 3) << r;
         }
     }
+}
+
+// A see-through shell is drawn in one pass, its far side before its near side whichever way it
+// is turned: two faces of a flat box, the near one listed first, and the near one shows on top.
+TEST_F(Window, AShellShowsItsNearSideOverItsFarSideFromEitherSide) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    static const Mesh box = [] {
+        Mesh m;
+        auto corner = [](float x, float y, float z, Vec4 colour) {
+            MeshVertex v;
+            v.position = Vec3(x, y, z);
+            v.normal = Vec3(0.0f, 0.0f, z < 0.0f ? -1.0f : 1.0f);
+            v.color = colour;
+            v.part = 7.0f;  // no part of a jellyfish: plainly coloured
+            return v;
+        };
+        const Vec4 red{1.0f, 0.1f, 0.1f, 0.9f}, blue{0.1f, 0.1f, 1.0f, 0.9f};
+        // Outer sides clockwise as the side they face sees them; the front first.
+        for (const auto& [z, colour] : {std::pair{-0.2f, red}, {0.2f, blue}}) {
+            const auto at = static_cast<std::uint32_t>(m.vertices.size());
+            m.vertices.push_back(corner(-1.0f, 1.0f, z, colour));
+            m.vertices.push_back(corner(1.0f, 1.0f, z, colour));
+            m.vertices.push_back(corner(1.0f, -1.0f, z, colour));
+            m.vertices.push_back(corner(-1.0f, -1.0f, z, colour));
+            const bool front = z < 0.0f;
+            for (std::uint32_t i : front ? std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}
+                                         : std::array<std::uint32_t, 6>{0, 2, 1, 0, 3, 2})
+                m.indices.push_back(at + i);
+        }
+        m.radius = 1.5f;
+        return m;
+    }();
+    Material plain;
+    plain.params[3] = Vec4(1000.0f, 1.0f, 0.0f, 0.0f);  // no fog this near
+    std::string error;
+    ASSERT_TRUE(looks->add_mesh(
+        MeshId{900}, [] { return &box; }, plain, error))
+        << error;
+    engine->register_scene("box", [](Engine& e) {
+        e.create("Main Camera").add<Camera>().main = true;
+        Object& o = e.create("box");
+        o.transform().set_position(Vec3(0.0f, 0.0f, 5.0f));
+        o.add<Model>().mesh = MeshId{900};
+    });
+    engine->load_scene_now("box");
+    frames(1);
+    const Pixel front = picture().at(kW / 2, kH / 2);
+    EXPECT_GT(front.r, front.b + 100) << "the red face nearer";
+    engine->find("box")->transform().set_euler_angles(Vec3(0.0f, 180.0f, 0.0f));
+    frames(1);
+    const Pixel back = picture().at(kW / 2, kH / 2);
+    EXPECT_GT(back.b, back.r + 100) << "turned round: the blue face nearer";
 }
 
 // A jellyfish's threads stay in the water they are given: they lie along its edge instead of

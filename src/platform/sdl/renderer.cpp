@@ -161,6 +161,7 @@ bool FrameRenderer::init(const FontChoice& font, const LookLibrary* looks,
 
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &quad_ibo_);
+    glGenBuffers(1, &shell_ibo_);
 
     sprite_geo_.create();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
@@ -220,6 +221,7 @@ void FrameRenderer::shutdown() {
     ui_geo_.destroy();
     // The shared index buffer was bound into the two VAOs above; it goes last.
     if (quad_ibo_) glDeleteBuffers(1, &quad_ibo_);
+    if (shell_ibo_) glDeleteBuffers(1, &shell_ibo_);
     if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
     std::vector<GLuint*> programs{&model_opaque_.id, &model_clear_.id, &backdrop_program_,
                                   &copy_program_};
@@ -231,7 +233,7 @@ void FrameRenderer::shutdown() {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
-    quad_ibo_ = empty_vao_ = 0;
+    quad_ibo_ = shell_ibo_ = empty_vao_ = 0;
     destroy_target(offscreen_);
     destroy_target(capture_);
     destroy_target(background_);
@@ -383,6 +385,15 @@ FrameRenderer::GpuMesh* FrameRenderer::mesh_for(MeshId id) {
     gpu->shell = static_cast<GLsizei>(std::min<std::uint64_t>(
         mesh->shell_indices,
         mesh->indices.size() - mesh->opaque_indices - mesh->under_indices - mesh->late_indices));
+    const std::size_t from = static_cast<std::size_t>(gpu->above_ground());
+    gpu->shell_planes.reserve(static_cast<std::size_t>(gpu->shell) / 3);
+    for (std::size_t i = from; i + 3 <= from + static_cast<std::size_t>(gpu->shell); i += 3) {
+        const Vec3& a = mesh->vertices[mesh->indices[i]].position;
+        const Vec3& b = mesh->vertices[mesh->indices[i + 1]].position;
+        const Vec3& c = mesh->vertices[mesh->indices[i + 2]].position;
+        const Vec3 n = glm::cross(b - a, c - a);
+        gpu->shell_planes.emplace_back(n, -glm::dot(n, a));
+    }
     slot.gpu = std::move(gpu);
     return slot.gpu.get();
 }
@@ -867,6 +878,29 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
         clear_indices += static_cast<std::size_t>(it->gpu->total - it->gpu->above_ground());
     bool handed = !flush_midway_ || clear_indices < kMidwayFlushIndices;
     std::size_t submitted = 0;
+    // Each shell in one pass: its triangles facing away from the eye first, then those facing
+    // it (told apart by their winding, as culling does), from the model's shape at rest; one
+    // that its pulse tips the other way lies edge on.
+    shell_indices_.clear();
+    for (const DrawItem* it : order) {
+        const GpuMesh& g = *it->gpu;
+        const Vec4 eye = glm::inverse(it->world) * Vec4(v.eye, 1.0f);
+        // A mirroring transform turns the winding over on the screen.
+        const float near_sign = glm::determinant(Mat3(it->world)) < 0.0f ? -1.0f : 1.0f;
+        const std::uint32_t* shell = g.mesh->indices.data() + g.above_ground();
+        for (int side = 0; side < 2; ++side)
+            for (std::size_t t = 0; t < g.shell_planes.size(); ++t) {
+                const bool near = glm::dot(g.shell_planes[t], eye) * near_sign > 0.0f;
+                if (near != (side == 1)) continue;
+                shell_indices_.insert(shell_indices_.end(), shell + 3 * t, shell + 3 * t + 3);
+            }
+    }
+    glBindVertexArray(0);  // the buffer is bound into each mesh's VAO only for its shell
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shell_ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shell_indices_.size() * sizeof(std::uint32_t)),
+                 shell_indices_.data(), GL_STREAM_DRAW);
+    std::size_t shell_at = 0;
     use(model_clear_);
     for (const DrawItem* it : order) {
         if (!handed && submitted * 2 >= clear_indices) {
@@ -877,12 +911,16 @@ void FrameRenderer::draw_models(const std::vector<DrawItem>& items, const View& 
         const GLsizei count = it->gpu->total - first - it->gpu->late;
         submitted += static_cast<std::size_t>(it->gpu->total - first);
         set_object(*it);
-        const GLsizei shell = it->gpu->shell;
-        glEnable(GL_CULL_FACE);
-        far_then_near(*it, first, shell);
-        // Threads and markings: once, both sides.
         glDisable(GL_CULL_FACE);
-        draw_range(*it, first + shell, count - shell);
+        const GLsizei shell = static_cast<GLsizei>(it->gpu->shell_planes.size() * 3);
+        if (shell > 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shell_ibo_);
+            draw_range(*it, static_cast<GLsizei>(shell_at), shell);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it->gpu->geometry.ibo);
+            shell_at += static_cast<std::size_t>(shell);
+        }
+        // Threads and markings: once, both sides.
+        draw_range(*it, first + it->gpu->shell, count - it->gpu->shell);
         ++stats_.meshes;
     }
     glEnable(GL_CULL_FACE);

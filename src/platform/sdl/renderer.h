@@ -110,7 +110,10 @@ private:
         GLsizei under = 0;  // see-through, below the ground: drawn before it
         GLsizei total = 0;
         GLsizei late = 0;
-        GLsizei shell = 0;  // of the see-through part after those, drawn in two passes
+        GLsizei shell = 0;  // of the see-through part after those: its far side, then its near
+        // The shell's triangles' planes in the model's space (normal by their winding, the
+        // offset), to tell which of them face the eye.
+        std::vector<Vec4> shell_planes;
         const Mesh* mesh = nullptr;
         const Material* material = nullptr;
         // Where the see-through parts above the ground begin.
@@ -339,6 +342,9 @@ private:
     gl::Geometry ui_geo_;
     GLuint quad_ibo_ = 0;
     std::size_t quad_ibo_quads_ = 0;
+    // The frame's shells, each its far side's triangles, then its near side's.
+    GLuint shell_ibo_ = 0;
+    std::vector<std::uint32_t> shell_indices_;
 
     std::vector<SpriteQuad> sprites_;  // a sprite may be drawn as more than one quad
     int sprite_count_ = 0;             // the sprites they show
