@@ -45,6 +45,10 @@ constexpr int kW = 720, kH = 1280;
 struct Pixel {
     int r, g, b;
     float luma() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+    // By more than a step in a channel.
+    bool unlike(const Pixel& o) const {
+        return std::abs(r - o.r) > 1 || std::abs(g - o.g) > 1 || std::abs(b - o.b) > 1;
+    }
 };
 
 class Picture {
@@ -60,6 +64,14 @@ public:
             for (int xx = x; xx < x + w; ++xx)
                 sum += at(xx, yy).luma();
         return static_cast<float>(sum / (static_cast<double>(w) * h));
+    }
+    // How many pixels are unlike the same pixels of `other`.
+    int unlike(const Picture& other) const {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                n += at(x, y).unlike(other.at(x, y)) ? 1 : 0;
+        return n;
     }
     // How much the region differs from the same region of `other`, pixel by pixel.
     float mean_difference(const Picture& other, int x, int y, int w, int h) const {
@@ -131,6 +143,15 @@ protected:
             engine->frame(1.0 / 60.0);
             display->present();
         }
+    }
+    // A scene of the main camera and backdrop `bg`, loaded.
+    void show_backdrop(int bg) {
+        const std::string scene = "bg" + std::to_string(bg);
+        engine->register_scene(scene, [bg](Engine& e) {
+            e.create("Main Camera").add<Camera>().main = true;
+            e.create("bg").add<Model>().mesh = art::background_mesh(bg);
+        });
+        engine->load_scene_now(scene);
     }
     // The screen as it stands: drawn again, since the window shows the last frame by now.
     Picture picture() {
@@ -646,11 +667,7 @@ TEST_F(Window, AModelShowsFromTheFrameAfterItIsMadeUntilSwitchedOffOrDestroyed) 
 // on the screen sooner; it looks the same as the same moment drawn again the usual way.
 TEST_F(Window, TheFirstFrameLooksAsTheSameMomentDrawnAgain) {
     ASSERT_NO_FATAL_FAILURE(open());
-    engine->register_scene("first", [](Engine& e) {
-        e.create("Main Camera").add<Camera>().main = true;
-        e.create("bg").add<Model>().mesh = art::background_mesh(3);
-    });
-    engine->load_scene_now("first");
+    show_backdrop(3);
     const Color glass{0.2f, 0.4f, 0.9f, 0.6f}, solid{0.9f, 0.6f, 0.3f, 1.0f};
     plate("panel", {60, 200, 600, 400}, glass).get<Image>()->style = ImageStyle::panel;
     plate("button", {160, 700, 400, 160}, solid).get<Image>()->style = ImageStyle::button;
@@ -659,15 +676,7 @@ TEST_F(Window, TheFirstFrameLooksAsTheSameMomentDrawnAgain) {
     gauge.fill = 0.6f;
     label("label", {60, 1050, 600, 100}, "くらげ", Align::center);
     const Picture first = frame_picture();
-    const Picture again = picture();
-    int unlike = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const Pixel a = first.at(x, y), b = again.at(x, y);
-            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1)
-                ++unlike;
-        }
-    EXPECT_EQ(unlike, 0);
+    EXPECT_EQ(first.unlike(picture()), 0);
     EXPECT_GT(first.at(360, 40).luma(), first.at(360, 1240).luma()) << "the backdrop upright";
 }
 
@@ -676,15 +685,8 @@ TEST_F(Window, TheFirstFrameLooksAsTheSameMomentDrawnAgain) {
 // be drawn whole, with no seam where two bands meet.
 TEST_F(Window, TheBackdropIsMadeAgainABandAtATimeAndEndsAsItsMomentDrawnWhole) {
     ASSERT_NO_FATAL_FAILURE(open());
-    engine->register_scene("water", [](Engine& e) {
-        e.create("Main Camera").add<Camera>().main = true;
-        e.create("bg").add<Model>().mesh = art::background_mesh(0);
-    });
-    engine->load_scene_now("water");
+    show_backdrop(0);
     frames(3);
-    auto unlike = [](const Pixel& a, const Pixel& b) {
-        return std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
-    };
     // Twenty seconds on, the shafts and specks are well away from where they were. Then the
     // clock stands still while the refresh comes in.
     Picture shown = frame_picture(20.0);
@@ -694,7 +696,7 @@ TEST_F(Window, TheBackdropIsMadeAgainABandAtATimeAndEndsAsItsMomentDrawnWhole) {
         int first = kH, last = -1;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (unlike(shown.at(x, y), next.at(x, y))) {
+                if (shown.at(x, y).unlike(next.at(x, y))) {
                     first = std::min(first, y);
                     last = y;
                     break;
@@ -712,24 +714,14 @@ TEST_F(Window, TheBackdropIsMadeAgainABandAtATimeAndEndsAsItsMomentDrawnWhole) {
     bg.tint = Color{0.5f, 0.5f, 0.5f, 1.0f};
     frame_picture(0.0);
     bg.tint = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    const Picture whole = frame_picture(0.0);
-    int differ = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            differ += unlike(shown.at(x, y), whole.at(x, y)) ? 1 : 0;
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(shown.unlike(frame_picture(0.0)), 0);
 }
 
 TEST_F(Window, BackgroundsFillTheViewEachInItsOwnColours) {
     ASSERT_NO_FATAL_FAILURE(open());
     std::vector<Pixel> tops;
     for (int bg = 0; bg < 8; ++bg) {
-        const std::string scene = "bg" + std::to_string(bg);
-        engine->register_scene(scene, [bg](Engine& e) {
-            e.create("Main Camera").add<Camera>().main = true;
-            e.create("bg").add<Model>().mesh = art::background_mesh(bg);
-        });
-        engine->load_scene_now(scene);
+        show_backdrop(bg);
         frames(1);
         // Read from the window while the frame is there, and drawn again: the same picture, the
         // right way up in both (the window's copy of the backdrop is turned over as it goes in).
@@ -1162,29 +1154,27 @@ TEST_F(Window, RoundPlatesAreWholeAndEvenAcrossTheirPieces) {
         ImageStyle::round_button;
     frames(1);
     const Picture p = picture();
-    auto same = [](Pixel a, Pixel b) {
-        return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
-    };
     const Pixel back = p.at(20, 20), middle = p.at(360, 400);
     int uneven = 0, unlike = 0;
     for (int y = 200; y < 600; ++y) {
         for (int x = 160; x < 560; ++x) {
             const float r = std::hypot(x + 0.5f - 360.0f, y + 0.5f - 400.0f);
-            if (r < 110.0f && !same(p.at(x, y), middle)) ++uneven;  // the dot's plain inside
+            if (r < 110.0f && p.at(x, y).unlike(middle)) ++uneven;  // the dot's plain inside
             // Mirrored across both axes and the diagonal.
-            if (!same(p.at(x, y), p.at(719 - x, y)) || !same(p.at(x, y), p.at(x, 799 - y)) ||
-                !same(p.at(x, y), p.at(y - 40, x + 40)))
+            if (p.at(x, y).unlike(p.at(719 - x, y)) || p.at(x, y).unlike(p.at(x, 799 - y)) ||
+                p.at(x, y).unlike(p.at(y - 40, x + 40)))
                 ++unlike;
         }
     }
     EXPECT_EQ(uneven, 0);
     EXPECT_EQ(unlike, 0);
-    EXPECT_FALSE(same(middle, back));
+    EXPECT_TRUE(middle.unlike(back));
     int button_unlike = 0, bare = 0;
     for (int y = 740; y < 1080; ++y) {
         for (int x = 200; x < 360; ++x) {
-            if (!same(p.at(x, y), p.at(719 - x, y))) ++button_unlike;
-            if (std::hypot(x + 0.5f - 360.0f, y + 0.5f - 900.0f) < 136.0f && same(p.at(x, y), back))
+            if (p.at(x, y).unlike(p.at(719 - x, y))) ++button_unlike;
+            if (std::hypot(x + 0.5f - 360.0f, y + 0.5f - 900.0f) < 136.0f &&
+                !p.at(x, y).unlike(back))
                 ++bare;  // the plate shows everywhere inside its rim
         }
     }
@@ -1217,9 +1207,7 @@ TEST_F(Window, ASeeThroughPanelShowsItsShadowThroughItAndBelowIt) {
     EXPECT_NEAR(mid.b, expect(glass.b, shadow.b, back.b), 2.0f);
     int uneven = 0;
     for (int x = 190; x < 530; ++x) {
-        const Pixel q = p.at(x, 600);
-        if (std::abs(q.r - mid.r) > 1 || std::abs(q.g - mid.g) > 1 || std::abs(q.b - mid.b) > 1)
-            ++uneven;
+        if (p.at(x, 600).unlike(mid)) ++uneven;
     }
     EXPECT_EQ(uneven, 0);
     // It falls eight pixels down and is soft: just below the plate much darker than just above.
