@@ -138,6 +138,11 @@ bool replace_file(const std::string& file, std::initializer_list<FilePart> parts
 int open_temporary(const std::string& file, std::string& temporary, std::string& why);
 bool finish_temporary(int fd, const std::string& temporary, const std::string& file, bool ok,
                       std::string& why);
+// All of `n` bytes written to, or read from, the open file `fd` at `offset`, going on after an
+// interrupted or partial call; false on an error (reading: or on the file ending first), with
+// errno saying why.
+bool write_at(int fd, const void* data, std::size_t n, std::uint64_t offset);
+bool read_at(int fd, void* out, std::size_t n, std::uint64_t offset);
 
 // One instance per data folder: an exclusive lock on a file in it, held for as long as this
 // object lives and released by the system however the process ends.

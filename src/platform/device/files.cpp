@@ -36,19 +36,33 @@ bool file_exists(const std::string& path) {
 
 namespace {
 
-bool write_all(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
+// `call(p, n, offset)` (pread or pwrite) again until all `n` bytes are through.
+template <typename Byte, typename Call>
+bool all_at(Byte* p, std::size_t n, std::uint64_t offset, Call call) {
     while (n > 0) {
-        const ssize_t put_n = ::write(fd, p, n);
-        if (put_n < 0 && errno == EINTR) continue;
-        if (put_n <= 0) return false;
-        p += put_n;
-        n -= static_cast<std::size_t>(put_n);
+        const ssize_t done = call(p, n, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<std::size_t>(done);
+        offset += static_cast<std::uint64_t>(done);
     }
     return true;
 }
 
 }  // namespace
+
+bool write_at(int fd, const void* data, std::size_t n, std::uint64_t offset) {
+    return all_at(
+        static_cast<const unsigned char*>(data), n, offset,
+        [fd](const unsigned char* p, std::size_t k, off_t at) { return ::pwrite(fd, p, k, at); });
+}
+
+bool read_at(int fd, void* out, std::size_t n, std::uint64_t offset) {
+    return all_at(
+        static_cast<unsigned char*>(out), n, offset,
+        [fd](unsigned char* p, std::size_t k, off_t at) { return ::pread(fd, p, k, at); });
+}
 
 int open_temporary(const std::string& file, std::string& temporary, std::string& why) {
     temporary = file + "." + std::to_string(::getpid()) + ".tmp";
@@ -78,8 +92,11 @@ bool replace_file(const std::string& file, std::initializer_list<FilePart> parts
     const int fd = open_temporary(file, temporary, why);
     if (fd < 0) return false;
     bool ok = true;
-    for (const FilePart& part : parts)
-        ok = ok && write_all(fd, part.data, part.size);
+    std::uint64_t at = 0;
+    for (const FilePart& part : parts) {
+        ok = ok && write_at(fd, part.data, part.size, at);
+        at += part.size;
+    }
     if (!ok) why = "cannot write " + temporary + ": " + std::strerror(errno);
     return finish_temporary(fd, temporary, file, ok, why);
 }

@@ -103,34 +103,6 @@ private:
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
-// All of `n` bytes at `offset`; false on an error.
-bool write_all(int fd, const void* data, std::size_t n, std::uint64_t offset) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (n > 0) {
-        const ssize_t put = ::pwrite(fd, p, n, static_cast<off_t>(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        p += put;
-        n -= static_cast<std::size_t>(put);
-        offset += static_cast<std::uint64_t>(put);
-    }
-    return true;
-}
-
-// All of `n` bytes at `offset`; false on an error or the end of the file.
-bool read_all(int fd, void* out, std::size_t n, std::uint64_t offset) {
-    auto* p = static_cast<unsigned char*>(out);
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, p, n, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
-    return true;
-}
-
 std::string error_text() {
     return std::strerror(errno);
 }
@@ -168,8 +140,8 @@ bool PieceFile::read(std::uint64_t at, std::int16_t* out, std::size_t n) const {
     std::uint64_t pos = at % samples_;
     while (n > 0) {
         const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(n, samples_ - pos));
-        if (!read_all(fd_, out, part * sizeof(std::int16_t),
-                      kHeaderBytes + pos * sizeof(std::int16_t)))
+        if (!read_at(fd_, out, part * sizeof(std::int16_t),
+                     kHeaderBytes + pos * sizeof(std::int16_t)))
             return false;
         out += part;
         n -= part;
@@ -208,7 +180,7 @@ std::unique_ptr<PieceFile> MusicCache::open(const PieceKey& key, std::string& wh
     auto piece = std::make_unique<PieceFile>(fd, key.samples);  // closes it on every return
     std::array<unsigned char, kHeaderBytes> bytes{};
     Header h;
-    if (!read_all(fd, bytes.data(), bytes.size(), 0) || !decode(bytes, h)) {
+    if (!read_at(fd, bytes.data(), bytes.size(), 0) || !decode(bytes, h)) {
         why = "its file is short or not a kept piece";
         return nullptr;
     }
@@ -237,7 +209,7 @@ std::unique_ptr<PieceFile> MusicCache::open(const PieceKey& key, std::string& wh
     for (std::uint64_t at = kHeaderBytes; at < expected;) {
         const auto n =
             static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, expected - at));
-        if (!read_all(fd, chunk.data(), n, at)) {
+        if (!read_at(fd, chunk.data(), n, at)) {
             why = "its file cannot be read: " + error_text();
             return nullptr;
         }
@@ -299,7 +271,7 @@ bool PieceWriter::flush() {
     sum.add(pending_.data(), pending_.size());
     checksum_ = sum.value();
     const std::uint64_t at = kHeaderBytes + samples_ * sizeof(std::int16_t) - pending_.size();
-    if (!write_all(fd_, pending_.data(), pending_.size(), at)) {
+    if (!write_at(fd_, pending_.data(), pending_.size(), at)) {
         failed_ = true;
         error_ = errno;
     }
@@ -347,7 +319,7 @@ bool PieceWriter::finish(std::string& why) {
         h.checksum = checksum_;
         h.name = key_.name;
         const auto header = encode(h);
-        if (!write_all(fd_, header.data(), header.size(), 0)) {
+        if (!write_at(fd_, header.data(), header.size(), 0)) {
             ok = false;
             why = "cannot write " + temporary_ + ": " + error_text();
         }
